@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and testing needs, when it is missing and we may (root with apt-get).
+# Native: cmake, g++, GoogleTest. Windows: the MinGW-w64 i686 cross compiler and 32-bit Wine.
+set -u
+want_windows=${1:-all}
+
+missing=()
+command -v cmake >/dev/null || missing+=(cmake)
+command -v g++ >/dev/null || missing+=(g++)
+command -v ninja >/dev/null || missing+=(ninja-build)
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev libgmock-dev)
+command -v zip >/dev/null || missing+=(zip)
+need_i386=no
+if [ "$want_windows" != native ]; then
+  command -v i686-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-i686)
+  if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+    missing+=(wine wine32:i386)
+    need_i386=yes
+  fi
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+  echo "install-deps: missing ${missing[*]}; not root or no apt-get, so not installing" >&2
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+if [ "$need_i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+apt-get update -qq >/dev/null
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,21 @@
+// Writes a table as the commented table text that people edit.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "prop_table.h"
+
+// Read access to 1158 bytes in the block layout: the 16-bit value whose low
+// byte is at byteOffset. Values are fetched one by one as they are written.
+struct TableSource {
+    std::uint16_t (*readValue)(const void* context, std::size_t byteOffset);
+    const void* context;
+};
+
+// A source over a table in this process, such as the editor's propTable.
+TableSource tableSourceOf(const PropTable& table);
+
+// Replaces outputPath with the table text; headerName goes into the header
+// box. True when every fragment landed and an old file was replaced, not
+// appended to. Writes on after a failed fragment, as far as it can.
+bool writePropText(const char* outputPath, const char* headerName, TableSource source);

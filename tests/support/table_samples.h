@@ -1,0 +1,21 @@
+// Tables the tests share, and where the reviewed files lie.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "prop_table.h"
+
+namespace testsamples {
+
+// Every width of value from 0 to 65535, different in every font.
+PropTable variedTable();
+
+// A table of pseudo-random values from the given seed.
+PropTable randomTable(std::uint32_t seed);
+
+// A table holding the same value everywhere.
+PropTable uniformTable(std::uint16_t value);
+
+std::string goldenPath(const std::string& name);
+
+}  // namespace testsamples
