@@ -1,0 +1,49 @@
+#include "executable_access.h"
+
+#include <cstdio>
+
+#include "prop_table.h"
+
+namespace {
+
+// Offsets are signed 32-bit file positions: from 0x80000000 on they cannot be reached.
+constexpr std::uint32_t kLargestOffset = 0x7FFFFFFF;
+
+bool reportFailure(const char* fileName) {
+    std::printf("[Error] %s is Missing / Read Only.\n", fileName);
+    return false;
+}
+
+}  // namespace
+
+bool readTableFromExecutable(const char* fileName, std::uint32_t offset) {
+    if (offset > kLargestOffset) return reportFailure(fileName);
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) return reportFailure(fileName);
+
+    bool complete = false;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0) {
+        unsigned char bytes[kPropTableBytes];
+        tableToBytes(propTable, bytes);
+        complete = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+        tableFromBytes(propTable, bytes);
+    }
+    std::fclose(file);
+    return complete || reportFailure(fileName);
+}
+
+bool writeTableToExecutable(const char* fileName, std::uint32_t offset) {
+    if (offset > kLargestOffset) return reportFailure(fileName);
+    std::FILE* file = std::fopen(fileName, "r+b");
+    if (file == nullptr) return reportFailure(fileName);
+
+    bool written = false;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0) {
+        unsigned char bytes[kPropTableBytes];
+        tableToBytes(propTable, bytes);
+        written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes && std::fflush(file) == 0;
+    }
+    // A full disk may show only when the buffered block goes out.
+    written = std::fclose(file) == 0 && written;
+    return written || reportFailure(fileName);
+}

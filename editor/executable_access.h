@@ -1,0 +1,11 @@
+// Moves the 1158-byte block between propTable and a game executable, in place.
+#pragma once
+#include <cstdint>
+
+// Both print "[Error] <file> is Missing / Read Only." on any failure and return false.
+
+// After a short read the bytes read stay in propTable; the rest keep their values.
+bool readTableFromExecutable(const char* fileName, std::uint32_t offset);
+
+// Writes the block at offset, growing the file if it ends before; never creates it.
+bool writeTableToExecutable(const char* fileName, std::uint32_t offset);
