@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "line_buffer.h"
+#include "target_list.h"
+
+namespace {
+
+TargetEntry parse(std::string line) {
+    line.push_back('\0');
+    normalizeLine(line.data());
+    return parseTargetLine(skipBlanks(line.data()), 3);
+}
+
+}  // namespace
+
+TEST(TargetLine, ScansNameFileNameAndHexOffset) {
+    const struct {
+        const char* line;
+        const char* name;
+        const char* fileName;
+        std::uint32_t offset;
+    } cases[] = {
+        {"fonts game.exe 0x400", "fonts", "game.exe", 0x400},
+        {"fonts, game.exe, 0x10", "fonts", "game.exe", 0x10},
+        {"  \tfonts\tgame.exe\t0x0400\r", "fonts", "game.exe", 0x400},
+        {"fonts game.exe 0x 400", "fonts", "game.exe", 0x400},
+        {"fonts game.exe 0x1aB", "fonts", "game.exe", 0x1AB},
+        {"fonts game.exe 0x400 main copy", "fonts", "game.exe", 0x400},
+        {"fonts game.exe 0x400zz", "fonts", "game.exe", 0x400},
+        {"fonts#1 game.exe 0x400", "fonts#1", "game.exe", 0x400},
+        {"fonts game.exe 0x123456789", "fonts", "game.exe", 0x23456789},
+        {"fonts C:\\Games\\gta3.exe 0x5F", "fonts", "C:\\Games\\gta3.exe", 0x5F},
+        {"fonts ga\xE9me.exe 0x400", "fonts", "ga", 0},  // the high byte became a blank
+    };
+    for (const auto& c : cases) {
+        const TargetEntry entry = parse(c.line);
+        EXPECT_STREQ(entry.name, c.name) << c.line;
+        EXPECT_STREQ(entry.fileName, c.fileName) << c.line;
+        EXPECT_EQ(entry.offset, c.offset) << c.line;
+        EXPECT_EQ(entry.id, 3);
+        EXPECT_EQ(entry.complete, c.offset != 0) << c.line;
+    }
+}
+
+TEST(TargetLine, AnEntryLackingAFieldIsIncompleteAndInheritsNothing) {
+    for (const char* line : {"fonts", "fonts game.exe", "fonts game.exe 400", "fonts game.exe 0X400",
+                             "fonts game.exe 0x", "fonts game.exe 0xg"}) {
+        const TargetEntry entry = parse(line);
+        EXPECT_FALSE(entry.complete) << line;
+        EXPECT_EQ(entry.offset, 0u) << line;
+        EXPECT_STREQ(entry.name, "fonts");
+    }
+    EXPECT_STREQ(parse("fonts").fileName, "");
+}
+
+TEST(TargetLine, FieldsLongerThanTheirBuffersMakeAnIncompleteEntry) {
+    const TargetEntry longName = parse(std::string(512, 'n') + " game.exe 0x400");
+    EXPECT_FALSE(longName.complete);
+    EXPECT_EQ(std::string(longName.name), std::string(511, 'n'));
+    EXPECT_STREQ(longName.fileName, "game.exe");
+
+    EXPECT_TRUE(parse(std::string(511, 'n') + " " + std::string(255, 'f') + " 0x400").complete);
+    const TargetEntry longFile = parse("fonts " + std::string(256, 'f') + " 0x400");
+    EXPECT_FALSE(longFile.complete);
+    EXPECT_EQ(std::string(longFile.fileName), std::string(255, 'f'));
+}

@@ -1,0 +1,97 @@
+#include "editor_run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "prop_text_writer.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr const char* kOtherUser = "65534";  // nobody
+
+std::string editorCommand() {
+    const char* program = std::getenv("GLYPHWRIGHT_PROGRAM");
+    if (program == nullptr || *program == '\0') throw std::runtime_error("GLYPHWRIGHT_PROGRAM is not set");
+    return program;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// A Windows console shows line ends as CR LF, and pause prints its own prompt.
+std::string asLinuxOutput(std::string output) {
+    std::string plain;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
+        plain += output[i];
+    }
+    const std::string pausePrompt = "Press any key to continue... ";
+    const auto at = plain.rfind(pausePrompt);
+    if (at != std::string::npos) plain.erase(at);
+    return plain;
+}
+
+}  // namespace
+
+bool editorIsWindowsProgram() {
+    const char* windows = std::getenv("GLYPHWRIGHT_WINDOWS");
+    return windows != nullptr && std::string(windows) == "1";
+}
+
+bool canRunAsOtherUser() {
+    return geteuid() == 0 && !editorIsWindowsProgram() && std::system("command -v setpriv >/dev/null") == 0;
+}
+
+EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser) {
+    writeFile(folder.path() / ".answers", answers);
+    std::string command = editorCommand();
+    if (asOtherUser) {
+        command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser + " --clear-groups " + command;
+    }
+    const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
+                              " < .answers > .output 2> .errors";
+    const int status = std::system(shell.c_str());
+    EditorRun run{asLinuxOutput(readFile(folder.path() / ".output")), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    std::filesystem::remove(folder.path() / ".answers");
+    std::filesystem::remove(folder.path() / ".output");
+    std::filesystem::remove(folder.path() / ".errors");
+    return run;
+}
+
+std::string makeGameBytes(std::uint32_t size, std::uint32_t offset, const PropTable& table) {
+    std::string bytes(size, '\0');
+    std::uint32_t noise = 12345u + size + offset;
+    for (auto& byte : bytes) {
+        noise = noise * 1664525u + 1013904223u;
+        byte = static_cast<char>(noise >> 24);
+    }
+    unsigned char block[kPropTableBytes];
+    tableToBytes(table, block);
+    for (std::size_t i = 0; i < kPropTableBytes && offset + i < size; ++i) bytes[offset + i] = static_cast<char>(block[i]);
+    return bytes;
+}
+
+std::string tableText(const PropTable& table, const std::string& headerName) {
+    ScratchDir scratch;
+    const std::string path = scratch.file("expected.txt");
+    if (!writePropText(path.c_str(), headerName.c_str(), tableSourceOf(table))) throw std::runtime_error("writer failed");
+    return readFile(path);
+}
+
+std::string banner() { return "Glyphwright v1.2 - Brasswick\n\nImport(1) / Export(2) ?: "; }
+
+std::string listing(int id, const std::string& name, const std::string& fileName) {
+    return "ID: " + std::to_string(id) + ", Name: " + name + " File Name: " + fileName + "\n";
+}
+
+const char* const kEnterId = "Enter ID: ";
+const char* const kDone = "\nDone\n";
+
+}  // namespace testsupport

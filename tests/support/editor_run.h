@@ -1,0 +1,40 @@
+// Runs the real console editor with scripted answers in a scratch folder.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "prop_table.h"
+#include "scratch.h"
+
+namespace testsupport {
+
+struct EditorRun {
+    std::string output;  // standard output, with line ends as on Linux
+    int exitStatus;
+};
+
+// The editor under test comes from GLYPHWRIGHT_PROGRAM (a command, maybe a
+// Wine wrapper and a .exe); GLYPHWRIGHT_WINDOWS=1 marks a Windows program.
+bool editorIsWindowsProgram();
+
+// Runs the editor in folder with answers on standard input.
+// asOtherUser runs it as the unprivileged user nobody (we must be root), so
+// that file permissions bite.
+EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser = false);
+
+// True when asOtherUser runs can be made here.
+bool canRunAsOtherUser();
+
+// A game file of size bytes of noise with table's block at offset.
+std::string makeGameBytes(std::uint32_t size, std::uint32_t offset, const PropTable& table);
+
+// The table text the writer makes for table under headerName.
+std::string tableText(const PropTable& table, const std::string& headerName);
+
+// The editor's console texts.
+std::string banner();
+std::string listing(int id, const std::string& name, const std::string& fileName);
+extern const char* const kEnterId;
+extern const char* const kDone;
+
+}  // namespace testsupport

@@ -1,0 +1,78 @@
+// Makes a substitute game executable with a known font table and an
+// "IntrvlAddr.dat" that lists it, in the current folder, so the editor can be
+// tried without the game. Never overwrites a file that is already there.
+#include <cstdio>
+#include <cstdint>
+
+#include "prop_table.h"
+
+namespace {
+
+constexpr const char* kSampleExecutable = "sample-game.exe";
+constexpr std::uint32_t kSampleSize = 0x4000;
+constexpr std::uint32_t kSampleOffset = 0x2A40;
+
+const char* const kSampleList =
+    "# IntrvlAddr.dat: the game executables Glyphwright may work on.\r\n"
+    "#\r\n"
+    "# One target a line: a name (one word), the executable's file name (no\r\n"
+    "# blanks; absolute, or relative to the folder Glyphwright runs in) and the\r\n"
+    "# file offset of the font table in that executable: 0x and hexadecimal\r\n"
+    "# digits. Blanks, tabs or commas separate the three; anything after the\r\n"
+    "# offset is ignored. Lines starting with # and empty lines are comments.\r\n"
+    "# The targets get the IDs 0, 1, 2 ... in the order of their lines.\r\n"
+    "#\r\n"
+    "# name          file name           offset\r\n"
+    "sample          sample-game.exe     0x2A40\r\n";
+
+bool exists(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file != nullptr) std::fclose(file);
+    return file != nullptr;
+}
+
+// Widths a font might plausibly have: narrow punctuation, wide capitals.
+PropTable sampleTable() {
+    PropTable table{};
+    for (int f = 0; f < kFontCount; ++f) {
+        for (int k = 0; k < kPropCount; ++k) {
+            const int base = k < 96 ? 8 + (k * 7) % 13 : (k < 145 ? 14 + k % 5 : 0);
+            table.font[f].prop[k] = static_cast<std::uint16_t>(base == 0 ? 0 : base + 2 * f);
+        }
+        table.font[f].unprop = static_cast<std::uint16_t>(20 + 2 * f);
+    }
+    return table;
+}
+
+bool writeSampleExecutable() {
+    std::FILE* file = std::fopen(kSampleExecutable, "wb");
+    if (file == nullptr) return false;
+    unsigned char block[kPropTableBytes];
+    tableToBytes(sampleTable(), block);
+    std::uint32_t noise = 0x2545F491;
+    for (std::uint32_t at = 0; at < kSampleSize; ++at) {
+        noise = noise * 1103515245u + 12345u;
+        unsigned char byte = static_cast<unsigned char>(noise >> 24);
+        if (at < 2) byte = static_cast<unsigned char>("MZ"[at]);
+        if (at >= kSampleOffset && at < kSampleOffset + kPropTableBytes) byte = block[at - kSampleOffset];
+        std::fputc(byte, file);
+    }
+    return std::fclose(file) == 0;
+}
+
+bool writeSampleList() {
+    std::FILE* file = std::fopen("IntrvlAddr.dat", "wb");
+    if (file == nullptr) return false;
+    std::fputs(kSampleList, file);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main() {
+    bool ok = true;
+    if (!exists(kSampleExecutable)) ok = writeSampleExecutable() && ok;
+    if (!exists("IntrvlAddr.dat")) ok = writeSampleList() && ok;
+    if (!ok) std::fprintf(stderr, "make_sample: cannot write the sample here\n");
+    return ok ? 0 : 1;
+}
