@@ -46,14 +46,22 @@ bool editorIsWindowsProgram() {
 }
 
 bool canRunAsOtherUser() {
-    return geteuid() == 0 && !editorIsWindowsProgram() && std::system("command -v setpriv >/dev/null") == 0;
+    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) return false;
+    return !editorIsWindowsProgram() || std::getenv("GLYPHWRIGHT_OTHER_USER_WINEPREFIX") != nullptr;
 }
 
 EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser) {
     writeFile(folder.path() / ".answers", answers);
     std::string command = editorCommand();
     if (asOtherUser) {
-        command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser + " --clear-groups " + command;
+        std::string environment;
+        if (editorIsWindowsProgram()) {
+            // Wine runs only in a prefix of the user's own.
+            const std::string prefix = std::getenv("GLYPHWRIGHT_OTHER_USER_WINEPREFIX");
+            environment = "env HOME=" + quoted(prefix) + " WINEPREFIX=" + quoted(prefix) + " ";
+        }
+        command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser + " --clear-groups " +
+                  environment + command;
     }
     const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
                               " < .answers > .output 2> .errors";
