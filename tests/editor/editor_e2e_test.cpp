@@ -9,6 +9,7 @@
 #include "table_samples.h"
 
 using namespace testsupport;
+using testsamples::tableText;
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "editor_run.h"
 
+#include "table_samples.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "prop_text_writer.h"
 
 namespace testsupport {
 
@@ -84,13 +85,6 @@ std::string makeGameBytes(std::uint32_t size, std::uint32_t offset, const PropTa
     tableToBytes(table, block);
     for (std::size_t i = 0; i < kPropTableBytes && offset + i < size; ++i) bytes[offset + i] = static_cast<char>(block[i]);
     return bytes;
-}
-
-std::string tableText(const PropTable& table, const std::string& headerName) {
-    ScratchDir scratch;
-    const std::string path = scratch.file("expected.txt");
-    if (!writePropText(path.c_str(), headerName.c_str(), tableSourceOf(table))) throw std::runtime_error("writer failed");
-    return readFile(path);
 }
 
 std::string banner() { return "Glyphwright v1.2 - Brasswick\n\nImport(1) / Export(2) ?: "; }

@@ -28,9 +28,6 @@ bool canRunAsOtherUser();
 // A game file of size bytes of noise with table's block at offset.
 std::string makeGameBytes(std::uint32_t size, std::uint32_t offset, const PropTable& table);
 
-// The table text the writer makes for table under headerName.
-std::string tableText(const PropTable& table, const std::string& headerName);
-
 // The editor's console texts.
 std::string banner();
 std::string listing(int id, const std::string& name, const std::string& fileName);

@@ -1,6 +1,10 @@
 #include "table_samples.h"
 
 #include <random>
+#include <stdexcept>
+
+#include "prop_text_writer.h"
+#include "scratch.h"
 
 namespace testsamples {
 
@@ -37,5 +41,12 @@ PropTable uniformTable(std::uint16_t value) {
 }
 
 std::string goldenPath(const std::string& name) { return std::string(GLYPH_GOLDEN_DIR) + "/" + name; }
+
+std::string tableText(const PropTable& table, const std::string& headerName) {
+    testsupport::ScratchDir scratch;
+    const std::string path = scratch.file("expected.txt");
+    if (!writePropText(path.c_str(), headerName.c_str(), tableSourceOf(table))) throw std::runtime_error("writer failed");
+    return testsupport::readFile(path);
+}
 
 }  // namespace testsamples

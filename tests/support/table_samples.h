@@ -18,4 +18,7 @@ PropTable uniformTable(std::uint16_t value);
 
 std::string goldenPath(const std::string& name);
 
+// The table text the writer makes for table under headerName.
+std::string tableText(const PropTable& table, const std::string& headerName);
+
 }  // namespace testsamples

@@ -1,0 +1,18 @@
+#include "load_time_export.h"
+
+#include "host_memory.h"
+#include "prop_table.h"
+#include "prop_text_writer.h"
+
+namespace {
+
+std::uint16_t readGameValue(const void* context, std::size_t byteOffset) {
+    return hostReadValue16(*static_cast<const std::uintptr_t*>(context) + byteOffset);
+}
+
+}  // namespace
+
+bool exportTableAt(std::uintptr_t address, const char* path) {
+    if (address == 0 || !hostMemoryReadable(address, kPropTableBytes)) return false;
+    return writePropText(path, kLoadTimeExportFile, TableSource{readGameValue, &address});
+}
