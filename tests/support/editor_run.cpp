@@ -14,11 +14,7 @@ namespace {
 
 constexpr const char* kOtherUser = "65534";  // nobody
 
-std::string editorCommand() {
-    const char* program = std::getenv("GLYPHWRIGHT_PROGRAM");
-    if (program == nullptr || *program == '\0') throw std::runtime_error("GLYPHWRIGHT_PROGRAM is not set");
-    return program;
-}
+std::string editorCommand() { return programCommand("GLYPHWRIGHT_PROGRAM", GLYPH_NATIVE_EDITOR); }
 
 std::string quoted(const std::string& text) {
     std::string out = "'";
@@ -40,6 +36,11 @@ std::string asLinuxOutput(std::string output) {
 }
 
 }  // namespace
+
+std::string programCommand(const char* variable, const char* nativeProgram) {
+    const char* program = std::getenv(variable);
+    return program != nullptr && *program != '\0' ? program : nativeProgram;
+}
 
 bool editorIsWindowsProgram() {
     const char* windows = std::getenv("GLYPHWRIGHT_WINDOWS");

@@ -17,6 +17,9 @@ struct EditorRun {
 // Wine wrapper and a .exe); GLYPHWRIGHT_WINDOWS=1 marks a Windows program.
 bool editorIsWindowsProgram();
 
+// The command that runs a program: the variable's value, else the native build's program.
+std::string programCommand(const char* variable, const char* nativeProgram);
+
 // Runs the editor in folder with answers on standard input.
 // asOtherUser runs it as the unprivileged user nobody (we must be root), so
 // that file permissions bite.

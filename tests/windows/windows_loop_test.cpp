@@ -3,6 +3,7 @@
 // and compare the Glyphprobe export with the edited text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -92,6 +93,30 @@ TEST(WindowsLoop, ExportEditImportAndTheInGameExportAgreeForEveryBuild) {
 
         EXPECT_EQ(runWindowsProgram(game, "gta3.exe"), 0);
         EXPECT_EQ(readFile(game.path() / "fontsEXP.dat"), testsamples::tableText(changed, "fontsEXP.dat"));
+    }
+}
+
+TEST(WindowsLoop, ScoutFindsTheTableOfEverySubstituteGame) {
+    for (int build = 1; build <= 4; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build));
+        ScratchDir game;
+        fs::copy_file(windowsBuild() / "tools" / ("substitute_game_" + std::to_string(build) + ".exe"),
+                      game.path() / "gta3.exe");
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "gta3.exe 0x%X\n",
+                      tableOffsetInFile(readFile(game.path() / "gta3.exe"), tableAddressOf(build)));
+        const std::string windowsScout = environment("GLYPH_WINE_RUN") + " " + (windowsBuild() / "scout" / "Glyphscout.exe").string();
+        for (const std::string& scout : {programCommand("GLYPHSCOUT_NATIVE", GLYPH_NATIVE_SCOUT), windowsScout}) {
+            const std::string command = "cd '" + game.path().string() + "' && " + scout + " gta3.exe > .scout 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << scout;
+            std::string line = readFile(game.path() / ".scout");
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            EXPECT_EQ(line.substr(line.find(' ') + 1), expected) << scout;
+        }
+        const std::string append = "cd '" + game.path().string() + "' && " + windowsScout + " --append gta3.exe > /dev/null";
+        ASSERT_EQ(std::system(append.c_str()), 0);
+        runEditor(game, "2\n0\n");
+        EXPECT_EQ(readFile(game.path() / "gta3.txt"), testsamples::tableText(substituteTable(build), "gta3.txt"));
     }
 }
 

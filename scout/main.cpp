@@ -1,0 +1,59 @@
+// Glyphscout [--append] FILE...: prints the "IntrvlAddr.dat" line for each
+// game executable, and with --append adds it to IntrvlAddr.dat here.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "scout.h"
+#include "target_list.h"
+#include "target_list_append.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: Glyphscout [--append] FILE...\n"
+                 "Prints the IntrvlAddr.dat line of each game executable; --append adds it to\n"
+                 "IntrvlAddr.dat in the current folder.\n");
+    return 2;
+}
+
+bool scoutOne(const char* path, bool append) {
+    ScoutFinding finding{};
+    std::string why;
+    if (!scoutExecutable(path, finding, why)) {
+        std::fprintf(stderr, "[Error] %s: %s\n", path, why.c_str());
+        return false;
+    }
+    std::printf("%s\n", targetLineOf(finding, path).c_str());
+    if (!append) return true;
+    if (!pathFitsTargetList(path)) {
+        std::fprintf(stderr, "[Error] %s: %s cannot hold this file name (blanks, commas or more than 255 bytes)\n", path,
+                     kTargetListFile);
+        return false;
+    }
+    switch (appendTarget(finding, path)) {
+        case AppendResult::added: return true;
+        case AppendResult::alreadyListed:
+            std::fprintf(stderr, "%s: already listed in %s\n", path, kTargetListFile);
+            return true;
+        case AppendResult::failed: break;
+    }
+    std::fprintf(stderr, "[Error] %s: cannot be written\n", kTargetListFile);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool append = false;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--append") == 0) {
+        append = true;
+        first = 2;
+    }
+    if (first >= argc) return usage();
+    bool allFound = true;
+    for (int i = first; i < argc; ++i) allFound = scoutOne(argv[i], append) && allFound;
+    return allFound ? 0 : 1;
+}
