@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# The whole test run: installs what is missing (when it may), builds the native
-# and the 32-bit Windows programs, and runs every test, the Wine ones included.
+# The whole test run: installs what is missing (when it may), then builds and
+# tests the native programs, the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time
+# (FUZZ_SECONDS, default 60 each), and the 32-bit Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+echo "== native build and tests"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+echo "== sanitizer build and tests"
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize
+
+echo "== fuzzing"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== Windows build and tests under Wine"
 if command -v i686-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then
   cmake --preset windows-x86
   cmake --build --preset windows-x86

@@ -1,7 +1,6 @@
 #include "editor_run.h"
 
-#include "table_samples.h"
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,7 +67,10 @@ EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool a
     const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
                               " < .answers > .output 2> .errors";
     const int status = std::system(shell.c_str());
-    EditorRun run{asLinuxOutput(readFile(folder.path() / ".output")), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    EditorRun run{asLinuxOutput(readFile(folder.path() / ".output")), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                  readFile(folder.path() / ".errors")};
+    // A sanitizer report, a crash or a stray message shows here.
+    EXPECT_EQ(run.errors, "") << "the editor wrote to standard error";
     std::filesystem::remove(folder.path() / ".answers");
     std::filesystem::remove(folder.path() / ".output");
     std::filesystem::remove(folder.path() / ".errors");

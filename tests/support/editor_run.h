@@ -11,6 +11,7 @@ namespace testsupport {
 struct EditorRun {
     std::string output;  // standard output, with line ends as on Linux
     int exitStatus;
+    std::string errors;  // standard error: the programs print nothing there
 };
 
 // The editor under test comes from GLYPHWRIGHT_PROGRAM (a command, maybe a
