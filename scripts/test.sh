@@ -2,7 +2,7 @@
 # The whole test run: installs what is missing (when it may), then builds and
 # tests the native programs, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time
-# (FUZZ_SECONDS, default 60 each), and the 32-bit Windows programs under Wine.
+# (FUZZ_SECONDS, default 60 each), the figures of bench/run.sh, and the 32-bit Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,9 @@ echo "== sanitizer build and tests"
 cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
+
+echo "== figures"
+bash bench/run.sh
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Figures for the console editor, whole process, on this machine: export and
+# import of a table, reading table texts of 25, 50 and 100 MB (mostly comments
+# and junk lines) and target lists of 250 000, 500 000 and 1 000 000 entries.
+# Prints time, throughput and peak memory (maximum resident set size).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+cmake --preset default >/dev/null
+cmake --build --preset default --target Glyphwright bench_measure bench_make_inputs >/dev/null
+bin=$root/build/default
+editor=$bin/editor/Glyphwright
+measure=$bin/bench/bench_measure
+make_inputs=$bin/bench/bench_make_inputs
+work=$root/build/bench
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT  # some 300 MB of inputs
+cd "$work"
+
+printf '2\n0\n' > export.answers
+printf '1\n0\n' > import.answers
+printf '3\n' > load-only.answers
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(free -g | awk '/Mem:/ {print $2}') GiB"
+echo
+
+# median of five runs: seconds and peak KiB
+median_run() {
+  local dir=$1 answers=$2
+  for _ in 1 2 3 4 5; do "$measure" "$dir" "$work/$answers" "$editor"; done | sort -n | sed -n 3p
+}
+
+mkdir -p table
+"$make_inputs" game table/game.exe
+echo "table game.exe 0x800" > table/IntrvlAddr.dat
+read -r seconds peak status < <(median_run table export.answers)
+printf '%-34s %8.3f s %33s %8d KiB\n' "export of one table" "$seconds" "" "$peak"
+read -r seconds peak status < <(median_run table import.answers)
+printf '%-34s %8.3f s %33s %8d KiB\n' "import of one table" "$seconds" "" "$peak"
+
+for megabytes in 25 50 100; do
+  mkdir -p "text$megabytes"
+  cp table/game.exe table/IntrvlAddr.dat "text$megabytes/"
+  "$make_inputs" text "$megabytes" "text$megabytes/game.txt"
+  bytes=$(stat -c %s "text$megabytes/game.txt")
+  read -r seconds peak status < <("$measure" "text$megabytes" "$work/import.answers" "$editor")
+  [ "$status" = 0 ] || { echo "import of the $megabytes MB text failed"; exit 1; }
+  throughput=$(awk -v b="$bytes" -v s="$seconds" 'BEGIN { printf "%.0f", b / 1048576 / s }')
+  printf '%-34s %8.3f s %12s MB/s %15s %8d KiB\n' "import reading a $megabytes MB text" "$seconds" "$throughput" "" "$peak"
+done
+
+for entries in 250000 500000 1000000; do
+  mkdir -p "list$entries"
+  "$make_inputs" list "$entries" "list$entries/IntrvlAddr.dat"
+  read -r seconds peak status < <("$measure" "list$entries" "$work/load-only.answers" "$editor")
+  [ "$status" = 0 ] || { echo "loading the list of $entries failed"; exit 1; }
+  rate=$(awk -v n="$entries" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')
+  printf '%-34s %8.3f s %12s entries/s %10s %8d KiB\n' "loading a list of $entries" "$seconds" "$rate" "" "$peak"
+done
