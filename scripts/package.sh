@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 out=${1:-dist}
 bash scripts/install-deps.sh
 cmake --preset windows-x86 >/dev/null
-cmake --build --preset windows-x86 --target Glyphwright Glyphprobe >/dev/null
+cmake --build --preset windows-x86 --target Glyphwright Glyphprobe Glyphscout >/dev/null
 mkdir -p "$out"
 zipfile=$(cd "$out" && pwd)/Glyphwright-1.2-win32.zip
 rm -f "$zipfile"
@@ -14,6 +14,7 @@ zip -q -j -X "$zipfile" \
   build/windows-x86/editor/Glyphwright.exe \
   build/windows-x86/ingame/Glyphprobe.dll \
   build/windows-x86/ingame/Glyphprobe.asi \
+  build/windows-x86/scout/Glyphscout.exe \
   package/IntrvlAddr.dat \
   package/README-players.txt
 echo "$zipfile"

@@ -325,3 +325,17 @@ TEST_F(EditorTest, AFullDiskIsReportedWhenTheBlockIsWritten) {
     EXPECT_EQ(runEditor(dir, "1\n0\n").output, banner() + listing(0, "full", "/dev/full") + kEnterId +
                                                   "[Error] /dev/full is Missing / Read Only.\n" + kDone);
 }
+
+TEST_F(EditorTest, OnATerminalTheRunWaitsForEnter) {
+    if (editorIsWindowsProgram() || std::system("command -v script >/dev/null") != 0) {
+        GTEST_SKIP() << "needs the Linux editor and script(1) for a terminal";
+    }
+    writeFile(dir.file(".typed"), "2\n0\n\n");
+    const std::string command = "cd '" + dir.path().string() + "' && script -qec '" +
+                                programCommand("GLYPHWRIGHT_PROGRAM", GLYPH_NATIVE_EDITOR) +
+                                "' /dev/null < .typed > .screen 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string screen = readFile(dir.file(".screen"));
+    EXPECT_NE(screen.find("Done\r\nPress Enter to continue . . . "), std::string::npos) << screen;
+    EXPECT_EQ(file("game.txt"), tableText(table, "game.txt"));
+}
