@@ -6,6 +6,17 @@
 #include "line_buffer.h"
 
 const char* const kTargetListFile = "IntrvlAddr.dat";
+
+const char* const kTargetListHeader =
+    "# IntrvlAddr.dat: the game executables Glyphwright may work on.\r\n"
+    "#\r\n"
+    "# One target a line: a name (one word), the executable's file name (no\r\n"
+    "# blanks; absolute, or relative to the folder Glyphwright runs in) and the\r\n"
+    "# file offset of the font table in that executable: 0x and hexadecimal\r\n"
+    "# digits. Blanks, tabs or commas separate the three; anything after the\r\n"
+    "# offset is ignored. Lines starting with # and empty lines are comments.\r\n"
+    "# The targets get the IDs 0, 1, 2 ... in the order of their lines.\r\n"
+    "#\r\n";
 TargetList targetList;
 
 namespace {

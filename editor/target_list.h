@@ -19,6 +19,9 @@ struct TargetEntry {
 using TargetList = std::vector<TargetEntry>;
 
 extern const char* const kTargetListFile;
+
+// The comment block a new list file starts with: it explains the format.
+extern const char* const kTargetListHeader;
 extern TargetList targetList;
 
 // Reads the list file of the current folder; a missing one gives an empty list.

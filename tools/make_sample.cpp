@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "prop_table.h"
+#include "target_list.h"
 
 namespace {
 
@@ -12,16 +13,7 @@ constexpr const char* kSampleExecutable = "sample-game.exe";
 constexpr std::uint32_t kSampleSize = 0x4000;
 constexpr std::uint32_t kSampleOffset = 0x2A40;
 
-const char* const kSampleList =
-    "# IntrvlAddr.dat: the game executables Glyphwright may work on.\r\n"
-    "#\r\n"
-    "# One target a line: a name (one word), the executable's file name (no\r\n"
-    "# blanks; absolute, or relative to the folder Glyphwright runs in) and the\r\n"
-    "# file offset of the font table in that executable: 0x and hexadecimal\r\n"
-    "# digits. Blanks, tabs or commas separate the three; anything after the\r\n"
-    "# offset is ignored. Lines starting with # and empty lines are comments.\r\n"
-    "# The targets get the IDs 0, 1, 2 ... in the order of their lines.\r\n"
-    "#\r\n"
+const char* const kSampleTargets =
     "# name          file name           offset\r\n"
     "sample          sample-game.exe     0x2A40\r\n";
 
@@ -63,7 +55,8 @@ bool writeSampleExecutable() {
 bool writeSampleList() {
     std::FILE* file = std::fopen("IntrvlAddr.dat", "wb");
     if (file == nullptr) return false;
-    std::fputs(kSampleList, file);
+    std::fputs(kTargetListHeader, file);
+    std::fputs(kSampleTargets, file);
     return std::fclose(file) == 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include "prop_table.h"
 #include "scratch.h"
-#include "substitute_table.h"
 #include "table_samples.h"
 
 using namespace testsupport;
@@ -21,15 +20,6 @@ int loadInto(const ScratchDir& folder, int build) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-PropTable substituteTable(int build) {
-    PropTable table{};
-    for (int f = 0; f < kFontCount; ++f) {
-        for (int k = 0; k < kPropCount; ++k) table.font[f].prop[k] = substituteTableValue(build, f, k);
-        table.font[f].unprop = substituteTableValue(build, f, 192);
-    }
-    return table;
-}
-
 }  // namespace
 
 TEST(NativeProbe, ExportsTheTableOfEveryBuildAtLoad) {
@@ -37,7 +27,7 @@ TEST(NativeProbe, ExportsTheTableOfEveryBuildAtLoad) {
         ScratchDir folder;
         writeFile(folder.file("fontsEXP.dat"), "an export of an earlier load");
         ASSERT_EQ(loadInto(folder, build), 0) << build;
-        EXPECT_EQ(readFile(folder.file("fontsEXP.dat")), testsamples::tableText(substituteTable(build), "fontsEXP.dat"))
+        EXPECT_EQ(readFile(folder.file("fontsEXP.dat")), testsamples::tableText(testsamples::substituteTable(build), "fontsEXP.dat"))
             << build;
     }
 }

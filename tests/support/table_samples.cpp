@@ -5,6 +5,7 @@
 
 #include "prop_text_writer.h"
 #include "scratch.h"
+#include "substitute_table.h"
 
 namespace testsamples {
 
@@ -36,6 +37,15 @@ PropTable uniformTable(std::uint16_t value) {
     for (auto& font : table.font) {
         for (auto& prop : font.prop) prop = value;
         font.unprop = value;
+    }
+    return table;
+}
+
+PropTable substituteTable(int build) {
+    PropTable table{};
+    for (int f = 0; f < kFontCount; ++f) {
+        for (int k = 0; k < kPropCount; ++k) table.font[f].prop[k] = substituteTableValue(build, f, k);
+        table.font[f].unprop = substituteTableValue(build, f, 192);
     }
     return table;
 }

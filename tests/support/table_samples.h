@@ -18,6 +18,9 @@ PropTable uniformTable(std::uint16_t value);
 
 std::string goldenPath(const std::string& name);
 
+// The table the substitute game executables carry for a build.
+PropTable substituteTable(int build);
+
 // The table text the writer makes for table under headerName.
 std::string tableText(const PropTable& table, const std::string& headerName);
 

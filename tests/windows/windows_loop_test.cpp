@@ -9,7 +9,6 @@
 
 #include "editor_run.h"
 #include "pe_image.h"
-#include "substitute_table.h"
 #include "table_samples.h"
 
 using namespace testsupport;
@@ -33,14 +32,6 @@ int runWindowsProgram(const ScratchDir& folder, const std::string& program, cons
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-PropTable substituteTable(int build) {
-    PropTable table{};
-    for (int f = 0; f < kFontCount; ++f) {
-        for (int k = 0; k < kPropCount; ++k) table.font[f].prop[k] = substituteTableValue(build, f, k);
-        table.font[f].unprop = substituteTableValue(build, f, 192);
-    }
-    return table;
-}
 
 std::uint32_t tableOffsetInFile(const std::string& bytes, std::uint32_t address) {
     PeImage image{};
@@ -83,9 +74,9 @@ TEST(WindowsLoop, ExportEditImportAndTheInGameExportAgreeForEveryBuild) {
 
         EXPECT_EQ(runEditor(game, "2\n0\n").output,
                   banner() + listing(0, "gta3", "gta3.exe") + kEnterId + kDone);
-        EXPECT_EQ(readFile(game.path() / "gta3.txt"), testsamples::tableText(substituteTable(build), "gta3.txt"));
+        EXPECT_EQ(readFile(game.path() / "gta3.txt"), testsamples::tableText(testsamples::substituteTable(build), "gta3.txt"));
 
-        const PropTable changed = edited(substituteTable(build));
+        const PropTable changed = edited(testsamples::substituteTable(build));
         writeFile(game.path() / "gta3.txt", testsamples::tableText(changed, "gta3.txt"));
         runEditor(game, "1\n0\n");
         EXPECT_NE(readFile(game.path() / "gta3.exe"), original);
@@ -116,7 +107,7 @@ TEST(WindowsLoop, ScoutFindsTheTableOfEverySubstituteGame) {
         const std::string append = "cd '" + game.path().string() + "' && " + windowsScout + " --append gta3.exe > /dev/null";
         ASSERT_EQ(std::system(append.c_str()), 0);
         runEditor(game, "2\n0\n");
-        EXPECT_EQ(readFile(game.path() / "gta3.txt"), testsamples::tableText(substituteTable(build), "gta3.txt"));
+        EXPECT_EQ(readFile(game.path() / "gta3.txt"), testsamples::tableText(testsamples::substituteTable(build), "gta3.txt"));
     }
 }
 
@@ -127,7 +118,7 @@ TEST(WindowsLoop, EachLoadReplacesTheInGameExport) {
     EXPECT_EQ(runWindowsProgram(game, "gta3.exe"), 0);
     EXPECT_EQ(runWindowsProgram(game, "gta3.exe"), 0);
     const std::string text = readFile(game.path() / "fontsEXP.dat");
-    EXPECT_EQ(text, testsamples::tableText(substituteTable(2), "fontsEXP.dat"));
+    EXPECT_EQ(text, testsamples::tableText(testsamples::substituteTable(2), "fontsEXP.dat"));
     EXPECT_EQ(text.substr(text.size() - 7), "# -eof-");
 }
 
