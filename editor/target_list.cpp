@@ -77,6 +77,7 @@ void loadTargets() {
     std::int32_t nextId = 0;
     for (const char* line = readCleanLine(file); line != nullptr; line = readCleanLine(file)) {
         if (isCommentOrEmpty(line)) continue;
+        if (nextId == INT32_MAX) break;  // ids are signed 32-bit
         targetList.push_back(parseTargetLine(line, nextId));
         ++nextId;
     }

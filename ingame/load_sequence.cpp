@@ -5,17 +5,16 @@
 
 namespace {
 
-struct TableAddressAtLoad {
-    std::uintptr_t address;
-    TableAddressAtLoad() : address(tableAddressForBuild(detectGameBuild())) {}
-};
+std::uintptr_t tableAddressAtLoad = 0;
 
 // Early priority: ahead of the load hook where the platform runs that as a
-// constructor too.
-__attribute__((init_priority(200))) const TableAddressAtLoad tableAddressAtLoad;
+// constructor too (Linux); on Windows the runtime runs it before DllMain.
+__attribute__((constructor(200))) void fixTableAddress() {
+    tableAddressAtLoad = tableAddressForBuild(detectGameBuild());
+}
 
 }  // namespace
 
-std::uintptr_t propTableAddress() { return tableAddressAtLoad.address; }
+std::uintptr_t propTableAddress() { return tableAddressAtLoad; }
 
 void exportOnLoad() { static_cast<void>(exportTableAt(propTableAddress(), kLoadTimeExportFile)); }

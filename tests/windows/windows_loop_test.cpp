@@ -133,9 +133,9 @@ TEST(WindowsLoop, OtherLoaderNotificationsWriteNothing) {
 TEST(WindowsLoop, AProcessWithoutTheGamesMemoryLoadsThePluginSafely) {
     ScratchDir host;
     fs::copy_file(windowsBuild() / "tools" / "plugin_host.exe", host.path() / "plugin_host.exe");
-    fs::copy_file(windowsBuild() / "ingame" / "Glyphprobe.asi", host.path() / "Glyphprobe.asi");
+    fs::copy_file(windowsBuild() / "ingame" / "Glyphprobe.dll", host.path() / "Glyphprobe.dll");
     writeFile(host.path() / "fontsEXP.dat", "kept");
-    EXPECT_EQ(runWindowsProgram(host, "plugin_host.exe"), 0) << readFile(host.path() / ".game-output");
+    EXPECT_EQ(runWindowsProgram(host, "plugin_host.exe", "Glyphprobe.dll"), 0) << readFile(host.path() / ".game-output");
     EXPECT_EQ(readFile(host.path() / "fontsEXP.dat"), "kept");
 }
 
