@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor_run.h"
+#include "game_build.h"
 #include "pe_image.h"
 #include "table_samples.h"
 
@@ -42,17 +43,13 @@ std::uint32_t tableOffsetInFile(const std::string& bytes, std::uint32_t address)
     return offset;
 }
 
-std::uintptr_t tableAddressOf(int build) {
-    return build == 1 ? 0x5FD120 : build == 3 ? 0x609F00 : 0x5FCF08;
-}
-
 // A game folder: the substitute game of a build as gta3.exe, the plugin, the list.
 void layOutGame(const ScratchDir& folder, int build) {
     fs::copy_file(windowsBuild() / "tools" / ("substitute_game_" + std::to_string(build) + ".exe"),
                   folder.path() / "gta3.exe");
     fs::copy_file(windowsBuild() / "ingame" / "Glyphprobe.asi", folder.path() / "Glyphprobe.asi");
     char offset[16];
-    std::snprintf(offset, sizeof offset, "0x%X", tableOffsetInFile(readFile(folder.path() / "gta3.exe"), tableAddressOf(build)));
+    std::snprintf(offset, sizeof offset, "0x%X", tableOffsetInFile(readFile(folder.path() / "gta3.exe"), static_cast<std::uint32_t>(tableAddressForBuild(build))));
     writeFile(folder.file("IntrvlAddr.dat"), std::string("# the game\r\ngta3 gta3.exe ") + offset + "\r\n");
 }
 
@@ -95,7 +92,7 @@ TEST(WindowsLoop, ScoutFindsTheTableOfEverySubstituteGame) {
                       game.path() / "gta3.exe");
         char expected[64];
         std::snprintf(expected, sizeof expected, "gta3.exe 0x%X\n",
-                      tableOffsetInFile(readFile(game.path() / "gta3.exe"), tableAddressOf(build)));
+                      tableOffsetInFile(readFile(game.path() / "gta3.exe"), static_cast<std::uint32_t>(tableAddressForBuild(build))));
         const std::string windowsScout = environment("GLYPH_WINE_RUN") + " " + (windowsBuild() / "scout" / "Glyphscout.exe").string();
         for (const std::string& scout : {programCommand("GLYPHSCOUT_NATIVE", GLYPH_NATIVE_SCOUT), windowsScout}) {
             const std::string command = "cd '" + game.path().string() + "' && " + scout + " gta3.exe > .scout 2>&1";
