@@ -35,11 +35,8 @@ protected:
 };
 
 std::string withBlock(std::string bytes, std::uint32_t offset, const PropTable& table) {
-    unsigned char block[kPropTableBytes];
-    tableToBytes(table, block);
     bytes.resize(std::max<std::size_t>(bytes.size(), offset + kPropTableBytes));
-    for (std::size_t i = 0; i < kPropTableBytes; ++i) bytes[offset + i] = static_cast<char>(block[i]);
-    return bytes;
+    return bytes.replace(offset, kPropTableBytes, testsamples::blockBytes(table));
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {

@@ -53,10 +53,7 @@ TEST_F(EditorFaultsTest, ATextOfMultiMegabyteLinesImportsWhatItsKeywordsSay) {
     EXPECT_EQ(run.output, banner() + listing(0, "fonts", "game.exe") + kEnterId + kDone);
     PropTable expected{};
     expected.font[2].unprop = 9;  // the blank piece after [UNPROP] was its value line: no number
-    unsigned char block[kPropTableBytes];
-    tableToBytes(expected, block);
-    EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes),
-              std::string(reinterpret_cast<const char*>(block), kPropTableBytes));
+    EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes), testsamples::blockBytes(expected));
     expectOnlyTheBlockTouched();
 }
 
@@ -77,10 +74,7 @@ TEST_F(EditorFaultsTest, NulBytesEndALineWhereTheyStand) {
     EXPECT_EQ(run.output, banner() + listing(0, "fonts", "game.exe") + kEnterId + kDone);
     PropTable expected{};
     expected.font[0].unprop = 5;
-    unsigned char block[kPropTableBytes];
-    tableToBytes(expected, block);
-    EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes),
-              std::string(reinterpret_cast<const char*>(block), kPropTableBytes));
+    EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes), testsamples::blockBytes(expected));
 }
 
 TEST_F(EditorFaultsTest, BinaryGarbageAsTheListOrTheTextIsSurvived) {

@@ -41,6 +41,12 @@ PropTable uniformTable(std::uint16_t value) {
     return table;
 }
 
+std::string blockBytes(const PropTable& table) {
+    unsigned char block[kPropTableBytes];
+    tableToBytes(table, block);
+    return std::string(reinterpret_cast<const char*>(block), kPropTableBytes);
+}
+
 PropTable substituteTable(int build) {
     PropTable table{};
     for (int f = 0; f < kFontCount; ++f) {

@@ -18,6 +18,9 @@ PropTable uniformTable(std::uint16_t value);
 
 std::string goldenPath(const std::string& name);
 
+// The table's 1158 bytes in the block layout.
+std::string blockBytes(const PropTable& table);
+
 // The table the substitute game executables carry for a build.
 PropTable substituteTable(int build);
 
