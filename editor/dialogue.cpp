@@ -10,6 +10,7 @@
 #include "prop_text_writer.h"
 #include "target_list.h"
 #include "text_file_name.h"
+#include "transfer_checks.h"
 
 namespace {
 
@@ -31,26 +32,28 @@ const TargetEntry* chooseTarget(std::int32_t id) {
         return nullptr;
     }
     const TargetEntry& entry = targetList[static_cast<std::size_t>(id)];
-    if (!entry.complete) {
-        std::printf("[Error] %s: the line of ID %d needs a name, a file name (up to 255 characters) and a 0x offset.\n",
-                    kTargetListFile, static_cast<int>(id));
-        return nullptr;
+    const char* problem = nullptr;
+    switch (entry.fault) {
+        case TargetFault::none: return &entry;
+        case TargetFault::missingField: problem = "needs a name, a file name (up to 255 characters) and a 0x offset"; break;
+        case TargetFault::nameTooLong: problem = "has a name longer than its limit of 511 characters"; break;
+        case TargetFault::fileNameTooLong: problem = "has a file name longer than its limit of 255 characters"; break;
+        case TargetFault::lineTooLong: problem = "is longer than 2047 bytes, so it is read in pieces"; break;
     }
-    return &entry;
+    std::printf("[Error] %s: the line of ID %d %s.\n", kTargetListFile, static_cast<int>(id), problem);
+    return nullptr;
 }
 
-void importText(const TargetEntry& entry) {
-    char textFileName[kTextFileNameBytes];
-    deriveTextFileName(entry.fileName, textFileName);
-    // A missing text leaves nothing to write: the executable stays as it is.
-    if (readPropText(textFileName)) writeTableToExecutable(entry.fileName, entry.offset);
+void importText(const TargetEntry& entry, const char* textFileName) {
+    // What the text does not give keeps the executable's value, not 0.
+    static_cast<void>(loadTableFromExecutable(entry.fileName, entry.offset));
+    // A missing or unreadable text, or one without values, leaves nothing to write.
+    if (readPropText(textFileName) == PropTextRead::values) writeTableToExecutable(entry.fileName, entry.offset);
 }
 
-void exportText(const TargetEntry& entry) {
+void exportText(const TargetEntry& entry, const char* textFileName) {
     // A block not read in full is not exported: an older text stays as it was.
     if (!readTableFromExecutable(entry.fileName, entry.offset)) return;
-    char textFileName[kTextFileNameBytes];
-    deriveTextFileName(entry.fileName, textFileName);
     if (!writePropText(textFileName, textFileName, tableSourceOf(propTable))) {
         std::printf("[Error] %s could not be written in full.\n", textFileName);
     }
@@ -63,18 +66,36 @@ void transfer(std::int32_t direction) {
     if (!readAnswer(id)) return;
     const TargetEntry* entry = chooseTarget(id);
     if (entry == nullptr) return;
-    if (direction == kImport) importText(*entry);
-    else exportText(*entry);
+    char textFileName[kTextFileNameBytes];
+    deriveTextFileName(entry->fileName, textFileName);
+    if (!transferIsSafe(*entry, textFileName)) return;
+    if (direction == kImport) importText(*entry, textFileName);
+    else exportText(*entry, textFileName);
+}
+
+// False, after an "[Error] " line, when the run cannot go on with the list.
+bool loadTargetList() {
+    switch (loadTargets()) {
+        case TargetListLoad::loaded:
+        case TargetListLoad::missing: return true;
+        case TargetListLoad::unreadable: std::printf("[Error] %s cannot be read.\n", kTargetListFile); break;
+        case TargetListLoad::tooLarge:
+            std::printf("[Error] %s is too large: its targets do not fit into memory.\n", kTargetListFile);
+            break;
+    }
+    return false;
 }
 
 }  // namespace
 
 int runDialogue() {
-    loadTargets();
-    std::printf("Glyphwright v%s - %s\n\n", kVersion, kAuthor);
-    std::printf("Import(1) / Export(2) ?: ");
-    std::int32_t direction = 0;
-    if (readAnswer(direction) && (direction == kImport || direction == kExport)) transfer(direction);
+    // A list that cannot be loaded ends the run as the end of the input does.
+    if (loadTargetList()) {
+        std::printf("Glyphwright v%s - %s\n\n", kVersion, kAuthor);
+        std::printf("Import(1) / Export(2) ?: ");
+        std::int32_t direction = 0;
+        if (readAnswer(direction) && (direction == kImport || direction == kExport)) transfer(direction);
+    }
     std::printf("\nDone\n");
     waitForUser();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "file_access.h"
 #include "prop_table.h"
 
 namespace {
@@ -16,10 +17,10 @@ bool reportFailure(const char* fileName) {
 
 }  // namespace
 
-bool readTableFromExecutable(const char* fileName, std::uint32_t offset) {
-    if (offset > kLargestOffset) return reportFailure(fileName);
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) return reportFailure(fileName);
+bool loadTableFromExecutable(const char* fileName, std::uint32_t offset) {
+    if (offset > kLargestOffset) return false;
+    std::FILE* file = openRegularFile(fileName, "rb");
+    if (file == nullptr) return false;
 
     bool complete = false;
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0) {
@@ -29,12 +30,16 @@ bool readTableFromExecutable(const char* fileName, std::uint32_t offset) {
         tableFromBytes(propTable, bytes);
     }
     std::fclose(file);
-    return complete || reportFailure(fileName);
+    return complete;
+}
+
+bool readTableFromExecutable(const char* fileName, std::uint32_t offset) {
+    return loadTableFromExecutable(fileName, offset) || reportFailure(fileName);
 }
 
 bool writeTableToExecutable(const char* fileName, std::uint32_t offset) {
     if (offset > kLargestOffset) return reportFailure(fileName);
-    std::FILE* file = std::fopen(fileName, "r+b");
+    std::FILE* file = openRegularFile(fileName, "r+b");
     if (file == nullptr) return reportFailure(fileName);
 
     bool written = false;

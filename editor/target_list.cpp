@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "file_access.h"
 #include "line_buffer.h"
 
 const char* const kTargetListFile = "IntrvlAddr.dat";
@@ -28,14 +30,20 @@ const char* skipLineBlanks(const char* p) {
     return p;
 }
 
-// Copies the word at p into field; false when there is none or it does not fit.
-bool takeWord(const char*& p, char* field, std::size_t fieldBytes) {
+// Copies the word at p into field, cut to fit; the fault of the field, if any.
+TargetFault takeWord(const char*& p, char* field, std::size_t fieldBytes, TargetFault tooLong) {
     const std::size_t length = std::strcspn(p, " ");
     const std::size_t kept = length < fieldBytes ? length : fieldBytes - 1;
     std::memcpy(field, p, kept);
     field[kept] = '\0';
     p += length;
-    return length > 0 && length < fieldBytes;
+    if (length == 0) return TargetFault::missingField;
+    return length < fieldBytes ? TargetFault::none : tooLong;
+}
+
+// The first fault found, in the order of the line.
+void noteFault(TargetFault& fault, TargetFault found) {
+    if (fault == TargetFault::none) fault = found;
 }
 
 int hexDigitValue(char c) {
@@ -61,25 +69,36 @@ bool takeHexOffset(const char* p, std::uint32_t& offset) {
 TargetEntry parseTargetLine(const char* line, std::int32_t id) {
     TargetEntry entry{};
     entry.id = id;
+    entry.fault = TargetFault::none;
     const char* p = line;
-    bool complete = takeWord(p, entry.name, sizeof entry.name);
+    noteFault(entry.fault, takeWord(p, entry.name, sizeof entry.name, TargetFault::nameTooLong));
     p = skipLineBlanks(p);
-    complete = takeWord(p, entry.fileName, sizeof entry.fileName) && complete;
+    noteFault(entry.fault, takeWord(p, entry.fileName, sizeof entry.fileName, TargetFault::fileNameTooLong));
     p = skipLineBlanks(p);
-    complete = takeHexOffset(p, entry.offset) && complete;
-    entry.complete = complete;
+    if (!takeHexOffset(p, entry.offset)) noteFault(entry.fault, TargetFault::missingField);
     return entry;
 }
 
-void loadTargets() {
-    std::FILE* file = std::fopen(kTargetListFile, "r");
-    if (file == nullptr) return;
-    std::int32_t nextId = 0;
-    for (const char* line = readCleanLine(file); line != nullptr; line = readCleanLine(file)) {
-        if (isCommentOrEmpty(line)) continue;
-        if (nextId == INT32_MAX) break;  // ids are signed 32-bit
-        targetList.push_back(parseTargetLine(line, nextId));
-        ++nextId;
+TargetListLoad loadTargets() {
+    std::FILE* file = openRegularFile(kTargetListFile, "r");
+    if (file == nullptr) return TargetListLoad::missing;
+    TargetListLoad result = TargetListLoad::loaded;
+    try {
+        std::int32_t nextId = 0;
+        for (const char* line = readCleanLine(file); line != nullptr; line = readCleanLine(file)) {
+            if (isCommentOrEmpty(line)) continue;
+            if (nextId == INT32_MAX) break;  // ids are signed 32-bit
+            TargetEntry entry = parseTargetLine(line, nextId);
+            // Its first piece may end just inside a word: "0x2A" of "0x2A40".
+            if (lastLineWasCut()) entry.fault = TargetFault::lineTooLong;
+            targetList.push_back(entry);
+            ++nextId;
+        }
+        if (std::ferror(file) != 0) result = TargetListLoad::unreadable;
+    } catch (const std::bad_alloc&) {
+        result = TargetListLoad::tooLarge;
     }
     std::fclose(file);
+    if (result != TargetListLoad::loaded) TargetList().swap(targetList);  // gives the memory back
+    return result;
 }

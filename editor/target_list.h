@@ -6,14 +6,30 @@
 constexpr std::size_t kTargetNameBytes = 512;
 constexpr std::size_t kTargetFileNameBytes = 256;
 
+// Why an entry cannot be transferred; such an entry is listed all the same.
+enum class TargetFault {
+    none,
+    missingField,     // no name, no file name or no 0x offset
+    nameTooLong,      // more than 511 characters
+    fileNameTooLong,  // more than 255 characters
+    lineTooLong,      // a piece of a line longer than the line buffer
+};
+
 struct TargetEntry {
     char name[kTargetNameBytes];
     char fileName[kTargetFileNameBytes];
     std::int32_t id;
     std::uint32_t offset;
-    // False when the line lacked a field or a field did not fit: such an
-    // entry is listed but never transferred.
-    bool complete;
+    TargetFault fault;
+};
+
+inline bool isComplete(const TargetEntry& entry) { return entry.fault == TargetFault::none; }
+
+enum class TargetListLoad {
+    loaded,
+    missing,     // no regular file of that name could be opened: the list is empty
+    unreadable,  // a read failed part-way: the list is empty
+    tooLarge,    // it does not fit into memory: the list is empty
 };
 
 using TargetList = std::vector<TargetEntry>;
@@ -24,8 +40,8 @@ extern const char* const kTargetListFile;
 extern const char* const kTargetListHeader;
 extern TargetList targetList;
 
-// Reads the list file of the current folder; a missing one gives an empty list.
-void loadTargets();
+// Reads the list file of the current folder into targetList. Prints nothing.
+TargetListLoad loadTargets();
 
 // One entry line (cleaned, its first byte significant), scanned as
 // "name file-name 0xOFFSET"; what follows the offset is ignored.

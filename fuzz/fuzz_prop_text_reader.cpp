@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFuzzFile("table.txt", data, size);
     const PropTable before = patternTable();
     propTable = before;
-    if (!readPropText("table.txt")) propertyFailed("an existing file was reported missing");
+    const PropTextRead read = readPropTextQuietly("table.txt");
+    if (read == PropTextRead::missing) propertyFailed("an existing file was reported missing");
+    if (read == PropTextRead::values && !contains(data, size, "[PROP]") && !contains(data, size, "[UNPROP]")) {
+        propertyFailed("values without a [PROP] or [UNPROP] keyword");
+    }
 
     const bool hasProp = contains(data, size, "[PROP]");
     const bool hasUnprop = contains(data, size, "[UNPROP]");

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) propertyFailed("unterminated name");
         if (std::memchr(entry.fileName, '\0', sizeof entry.fileName) == nullptr) propertyFailed("unterminated file name");
         if (entry.name[0] == '\0' || entry.name[0] == '#') propertyFailed("an entry from a comment or empty line");
-        if (entry.complete && (entry.fileName[0] == '\0')) propertyFailed("a complete entry without a file name");
+        if (isComplete(entry) && (entry.fileName[0] == '\0')) propertyFailed("a complete entry without a file name");
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // game executable, and with --append adds it to IntrvlAddr.dat here.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "scout.h"
@@ -19,9 +20,9 @@ int usage() {
 }
 
 bool scoutOne(const char* path, bool append) {
-    ScoutFinding finding{};
+    TableFinding finding{};
     std::string why;
-    if (!scoutExecutable(path, finding, why)) {
+    if (findTableInExecutable(path, finding, why) != TableSearch::found) {
         std::fprintf(stderr, "[Error] %s: %s\n", path, why.c_str());
         return false;
     }
@@ -37,6 +38,9 @@ bool scoutOne(const char* path, bool append) {
         case AppendResult::alreadyListed:
             std::fprintf(stderr, "%s: already listed in %s\n", path, kTargetListFile);
             return true;
+        case AppendResult::unreadable:
+            std::fprintf(stderr, "[Error] %s: cannot be read, so nothing is added to it\n", kTargetListFile);
+            return false;
         case AppendResult::failed: break;
     }
     std::fprintf(stderr, "[Error] %s: cannot be written\n", kTargetListFile);
@@ -45,7 +49,7 @@ bool scoutOne(const char* path, bool append) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int scoutAll(int argc, char** argv) {
     bool append = false;
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--append") == 0) {
@@ -56,4 +60,13 @@ int main(int argc, char** argv) {
     bool allFound = true;
     for (int i = first; i < argc; ++i) allFound = scoutOne(argv[i], append) && allFound;
     return allFound ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return scoutAll(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "[Error] %s\n", failure.what());
+        return 1;
+    }
 }

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file_access.h"
 #include "target_list.h"
 
 namespace {
 
 bool isListed(std::uint32_t offset, const char* path) {
     for (const TargetEntry& entry : targetList) {
-        if (entry.complete && entry.offset == offset && std::strcmp(entry.fileName, path) == 0) return true;
+        if (isComplete(entry) && entry.offset == offset && std::strcmp(entry.fileName, path) == 0) return true;
     }
     return false;
 }
@@ -22,9 +23,14 @@ bool endsWithLineEnd(std::FILE* list) {
 
 }  // namespace
 
-AppendResult appendTarget(const ScoutFinding& finding, const char* path) {
+AppendResult appendTarget(const TableFinding& finding, const char* path) {
     targetList.clear();
-    loadTargets();
+    const TargetListLoad load = loadTargets();
+    // Writing to a list we could not read could put the header in its middle,
+    // or never end (a link to a device).
+    if (load == TargetListLoad::missing ? pathExists(kTargetListFile) : load != TargetListLoad::loaded) {
+        return AppendResult::unreadable;
+    }
     if (isListed(finding.tableOffset, path)) return AppendResult::alreadyListed;
 
     std::FILE* existing = std::fopen(kTargetListFile, "rb");

@@ -13,6 +13,10 @@ extern LineBuffer lineBuffer;
 // lineBuffer. False at the end of the input; the buffer is then unchanged.
 bool readLine(std::FILE* file);
 
+// True when the line read last is a piece of a line longer than the buffer:
+// it does not end its line, or it continues one that did not end.
+bool lastLineWasCut();
+
 // Newline ends the line; control bytes, bytes above 0x7F and commas become blanks.
 void normalizeLine(char* line);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "decimal_scan.h"
+#include "file_access.h"
 #include "line_buffer.h"
 #include "prop_table.h"
 
@@ -17,6 +18,7 @@ constexpr int kValuesPerRow = 8;
 struct ReaderState {
     std::FILE* file;
     std::uint8_t currentFont;  // the low 8 bits of the last font id
+    bool valueLineReached;     // a [PROP] row or an [UNPROP] value line was read
 };
 
 // Fonts 3 to 255 have no place in the table: their values are dropped.
@@ -55,6 +57,7 @@ bool readUnprop(ReaderState& state) {
     if (readSingleNumber(state, number, endOfFile) && font != nullptr) {
         font->unprop = static_cast<std::uint16_t>(number);
     }
+    state.valueLineReached |= !endOfFile;
     return !endOfFile;
 }
 
@@ -65,6 +68,7 @@ bool readPropRows(ReaderState& state) {
     for (int row = 0; row < kRowsPerBlock; ++row) {
         const char* line = readCleanLine(state.file);
         if (line == nullptr) return false;
+        state.valueLineReached = true;
         std::uint32_t number = 0;
         for (int column = 0; column < kValuesPerRow && scanDecimalLowBits(line, number); ++column) {
             if (font != nullptr) font->prop[row * kValuesPerRow + column] = static_cast<std::uint16_t>(number);
@@ -85,23 +89,31 @@ bool readKeywordLine(ReaderState& state, const char* line) {
 
 }  // namespace
 
-bool readPropText(const char* path) {
-    std::FILE* probe = std::fopen(path, "r");
-    std::FILE* file = nullptr;
-    if (probe != nullptr) {
-        std::fclose(probe);
-        file = std::fopen(path, "rb");
-    }
-    if (file == nullptr) {
-        std::printf("[Error] %s is not exists\n", path);
-        return false;
-    }
+PropTextRead readPropTextQuietly(const char* path) {
+    std::FILE* file = openRegularFile(path, "rb");
+    if (file == nullptr) return PropTextRead::missing;
 
-    ReaderState state{file, 0};
+    ReaderState state{file, 0, false};
     for (const char* line = readCleanLine(file); line != nullptr; line = readCleanLine(file)) {
         if (isCommentOrEmpty(line)) continue;
         if (!readKeywordLine(state, line)) break;
     }
+    // A read error looks like the end of the file to the line reads.
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return true;
+    if (failed) return PropTextRead::unreadable;
+    return state.valueLineReached ? PropTextRead::values : PropTextRead::noValues;
+}
+
+PropTextRead readPropText(const char* path) {
+    const PropTextRead result = readPropTextQuietly(path);
+    switch (result) {
+        case PropTextRead::missing: std::printf("[Error] %s is not exists\n", path); break;
+        case PropTextRead::unreadable: std::printf("[Error] %s cannot be read.\n", path); break;
+        case PropTextRead::noValues:
+            std::printf("[Error] %s holds no [PROP] or [UNPROP] values.\n", path);
+            break;
+        case PropTextRead::values: break;
+    }
+    return result;
 }

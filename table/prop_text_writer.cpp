@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "append_formatted.h"
-#include "delete_file.h"
+#include "file_access.h"
 
 namespace {
 
@@ -11,24 +11,20 @@ std::uint16_t readFromTable(const void* context, std::size_t byteOffset) {
     return tableValueAt(*static_cast<const PropTable*>(context), byteOffset);
 }
 
-// An old export is deleted first so the new text does not land after it.
-bool removeOldFile(const char* path) {
-    std::FILE* old = std::fopen(path, "rb");
-    if (old == nullptr) return true;
-    std::fclose(old);
-    return deleteFileByName(path);
-}
-
 constexpr std::size_t kRowLegendBytes = 128;
 constexpr int kValuesPerRow = 8;
+constexpr std::size_t kTemporaryPathBytes = 600;
 
-}  // namespace
+// The text grows in a file of its own beside the target, named for this
+// process, so that neither a crash nor a second writer can leave a part of it
+// in the target.
+bool temporaryPathFor(const char* outputPath, char (&temporaryPath)[kTemporaryPathBytes]) {
+    const int length = std::snprintf(temporaryPath, sizeof temporaryPath, "%s.~%lu.tmp", outputPath, processNumber());
+    return length > 0 && static_cast<std::size_t>(length) < sizeof temporaryPath;
+}
 
-TableSource tableSourceOf(const PropTable& table) { return TableSource{readFromTable, &table}; }
-
-bool writePropText(const char* outputPath, const char* headerName, TableSource source) {
-    bool ok = removeOldFile(outputPath);
-    ok &= appendFormatted(outputPath,
+bool appendTableText(const char* outputPath, const char* headerName, TableSource source) {
+    bool ok = appendFormatted(outputPath,
                           "############################################\r\n"
                           "# %-40s #\r\n"
                           "# stores the proportional values for fonts #\r\n"
@@ -61,4 +57,17 @@ bool writePropText(const char* outputPath, const char* headerName, TableSource s
     }
     ok &= appendFormatted(outputPath, "# -eof-");
     return ok;
+}
+
+}  // namespace
+
+TableSource tableSourceOf(const PropTable& table) { return TableSource{readFromTable, &table}; }
+
+bool writePropText(const char* outputPath, const char* headerName, TableSource source) {
+    char temporaryPath[kTemporaryPathBytes];
+    if (!temporaryPathFor(outputPath, temporaryPath)) return false;
+    std::remove(temporaryPath);  // left by a crashed process that had our number
+    if (appendTableText(temporaryPath, headerName, source) && replaceFileWith(outputPath, temporaryPath)) return true;
+    std::remove(temporaryPath);
+    return false;
 }

@@ -16,6 +16,7 @@ struct TableSource {
 TableSource tableSourceOf(const PropTable& table);
 
 // Replaces outputPath with the table text; headerName goes into the header
-// box. True when every fragment landed and an old file was replaced, not
-// appended to. Writes on after a failed fragment, as far as it can.
+// box. The fragments are appended to a temporary file beside outputPath, which
+// replaces it only once every fragment landed: true then. On any failure the
+// temporary file is removed and an older outputPath stays as it was.
 bool writePropText(const char* outputPath, const char* headerName, TableSource source);

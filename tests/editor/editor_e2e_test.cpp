@@ -82,10 +82,10 @@ TEST_F(EditorTest, ImportOfTheUnchangedExportLeavesTheExecutableIdentical) {
     EXPECT_EQ(file("game.exe"), gameBytes);
 }
 
-TEST_F(EditorTest, ImportWritesZeroWhereTheTextIsSilent) {
+TEST_F(EditorTest, ImportKeepsTheExecutablesValuesWhereTheTextIsSilent) {
     writeFile(dir.file("game.txt"), "[FONT_ID]\n1\n[UNPROP]\n7\n");
     runEditor(dir, "1\n0\n");
-    PropTable expected{};
+    PropTable expected = table;
     expected.font[1].unprop = 7;
     EXPECT_EQ(file("game.exe"), withBlock(gameBytes, kOffset, expected));
 }
@@ -127,7 +127,7 @@ TEST_F(EditorTest, AnswersAreReadAsLeadingDecimalNumbers) {
     }
     writeFile(dir.file("game.txt"), "[UNPROP]\n9\n");
     runEditor(dir, "+1\n0\n");
-    PropTable expected{};
+    PropTable expected = table;
     expected.font[0].unprop = 9;
     EXPECT_EQ(file("game.exe"), withBlock(gameBytes, kOffset, expected));
 }
@@ -195,12 +195,16 @@ TEST_F(EditorTest, IncompleteEntryIsListedButNeverTransferred) {
                                listing(2, "nooffset", "game.exe") + listing(3, "capital", "game.exe") +
                                listing(4, "nodigits", "game.exe") + listing(5, std::string(300, 'n'), "game.exe") +
                                listing(6, "long", std::string(255, 'f'));
-    for (int id : {0, 2, 3, 4, 6}) {
+    for (int id : {0, 2, 3, 4}) {
         const EditorRun run = runEditor(dir, "1\n" + std::to_string(id) + "\n");
         EXPECT_EQ(run.output, banner() + listed + kEnterId + "[Error] IntrvlAddr.dat: the line of ID " +
                                   std::to_string(id) +
                                   " needs a name, a file name (up to 255 characters) and a 0x offset.\n" + kDone);
     }
+    EXPECT_EQ(runEditor(dir, "1\n6\n").output,
+              banner() + listed + kEnterId +
+                  "[Error] IntrvlAddr.dat: the line of ID 6 has a file name longer than its limit of 255 characters.\n" +
+                  kDone);
     writeFile(dir.file("game.txt"), "[UNPROP]\n1\n");
     runEditor(dir, "1\n5\n");  // a 300-character name fits its 511
     EXPECT_NE(file("game.exe"), gameBytes);
@@ -258,8 +262,6 @@ TEST_F(EditorTest, ExportNeedsTheWholeBlockInTheFile) {
 
 TEST_F(EditorTest, ImportPatchesInPlaceOrReportsWhyNot) {
     writeFile(dir.file("game.txt"), "[UNPROP]\n5\n");
-    PropTable imported{};
-    imported.font[0].unprop = 5;
     const std::string failed = banner() + listing(0, "fonts", "game.exe") + kEnterId +
                                "[Error] game.exe is Missing / Read Only.\n" + kDone;
 
@@ -269,10 +271,14 @@ TEST_F(EditorTest, ImportPatchesInPlaceOrReportsWhyNot) {
         EXPECT_EQ(file("game.exe"), gameBytes) << offset;
     }
 
-    // A block past the end grows the file to end with it.
+    // A block past the end grows the file to end with it; what the file held
+    // of the block stays where the text is silent.
     writeFile(dir.file("IntrvlAddr.dat"), "fonts game.exe 0x2FF0\n");
     EXPECT_EQ(runEditor(dir, "1\n0\n").output, exportOutput());
-    EXPECT_EQ(file("game.exe"), withBlock(gameBytes, 0x2FF0, imported));
+    std::string grown = gameBytes + std::string(1158 - 16, '\0');
+    grown[0x2FF0 + 384] = 5;
+    grown[0x2FF0 + 385] = 0;
+    EXPECT_EQ(file("game.exe"), grown);
     EXPECT_EQ(file("game.exe").size(), 0x2FF0u + 1158u);
 
     std::filesystem::remove(dir.file("game.exe"));
@@ -308,11 +314,11 @@ TEST_F(EditorTest, TextThatCannotBeWrittenOrReplacedIsReported) {
     EXPECT_EQ(runEditor(dir, "2\n0\n", true).output, failed);
     EXPECT_FALSE(exists("game.txt"));
 
-    // An old text there can be appended to but not deleted: the new text lands after it.
+    // An old text there that the user may write but not replace stays as it was.
     writeFile(dir.file("game.txt"), "old\r\n");
     fs::permissions(dir.file("game.txt"), fs::perms::all);
     EXPECT_EQ(runEditor(dir, "2\n0\n", true).output, failed);
-    EXPECT_EQ(file("game.txt"), "old\r\n" + tableText(table, "game.txt"));
+    EXPECT_EQ(file("game.txt"), "old\r\n");
 }
 
 TEST_F(EditorTest, AFullDiskIsReportedWhenTheBlockIsWritten) {

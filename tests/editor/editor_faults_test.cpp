@@ -51,7 +51,7 @@ TEST_F(EditorFaultsTest, ATextOfMultiMegabyteLinesImportsWhatItsKeywordsSay) {
     writeFile(dir.file("game.txt"), text);
     const EditorRun run = runEditor(dir, "1\n0\n");
     EXPECT_EQ(run.output, banner() + listing(0, "fonts", "game.exe") + kEnterId + kDone);
-    PropTable expected{};
+    PropTable expected = testsamples::variedTable();
     expected.font[2].unprop = 9;  // the blank piece after [UNPROP] was its value line: no number
     EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes), testsamples::blockBytes(expected));
     expectOnlyTheBlockTouched();
@@ -62,7 +62,7 @@ TEST_F(EditorFaultsTest, AMultiMegabyteListLineMakesAnEntryOfEveryPiece) {
     const EditorRun run = runEditor(dir, "2\n1\n");
     const std::size_t pieces = ((3u << 20) + 2046) / 2047;
     EXPECT_EQ(countOf(run.output, ", Name: "), 1 + pieces);
-    EXPECT_NE(run.output.find("[Error] IntrvlAddr.dat: the line of ID 1 needs"), std::string::npos);
+    EXPECT_NE(run.output.find("[Error] IntrvlAddr.dat: the line of ID 1 is longer than 2047 bytes"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("game.txt")));
     EXPECT_EQ(run.exitStatus, 0);
 }
@@ -72,7 +72,7 @@ TEST_F(EditorFaultsTest, NulBytesEndALineWhereTheyStand) {
     writeFile(dir.file("game.txt"), std::string("[UNPROP]\n5\0 and 6\n[FONT_ID]\0 no keyword\n1\n", 42));
     const EditorRun run = runEditor(dir, "1\n0\n");
     EXPECT_EQ(run.output, banner() + listing(0, "fonts", "game.exe") + kEnterId + kDone);
-    PropTable expected{};
+    PropTable expected = testsamples::variedTable();
     expected.font[0].unprop = 5;
     EXPECT_EQ(readFile(dir.file("game.exe")).substr(kOffset, kPropTableBytes), testsamples::blockBytes(expected));
 }

@@ -40,7 +40,7 @@ TEST(TargetLine, ScansNameFileNameAndHexOffset) {
         EXPECT_STREQ(entry.fileName, c.fileName) << c.line;
         EXPECT_EQ(entry.offset, c.offset) << c.line;
         EXPECT_EQ(entry.id, 3);
-        EXPECT_EQ(entry.complete, c.offset != 0) << c.line;
+        EXPECT_EQ(isComplete(entry), c.offset != 0) << c.line;
     }
 }
 
@@ -48,7 +48,7 @@ TEST(TargetLine, AnEntryLackingAFieldIsIncompleteAndInheritsNothing) {
     for (const char* line : {"fonts", "fonts game.exe", "fonts game.exe 400", "fonts game.exe 0X400",
                              "fonts game.exe 0x", "fonts game.exe 0xg"}) {
         const TargetEntry entry = parse(line);
-        EXPECT_FALSE(entry.complete) << line;
+        EXPECT_EQ(entry.fault, TargetFault::missingField) << line;
         EXPECT_EQ(entry.offset, 0u) << line;
         EXPECT_STREQ(entry.name, "fonts");
     }
@@ -57,12 +57,12 @@ TEST(TargetLine, AnEntryLackingAFieldIsIncompleteAndInheritsNothing) {
 
 TEST(TargetLine, FieldsLongerThanTheirBuffersMakeAnIncompleteEntry) {
     const TargetEntry longName = parse(std::string(512, 'n') + " game.exe 0x400");
-    EXPECT_FALSE(longName.complete);
+    EXPECT_EQ(longName.fault, TargetFault::nameTooLong);
     EXPECT_EQ(std::string(longName.name), std::string(511, 'n'));
     EXPECT_STREQ(longName.fileName, "game.exe");
 
-    EXPECT_TRUE(parse(std::string(511, 'n') + " " + std::string(255, 'f') + " 0x400").complete);
+    EXPECT_TRUE(parse(std::string(511, 'n') + " " + std::string(255, 'f') + " 0x400").fault == TargetFault::none);
     const TargetEntry longFile = parse("fonts " + std::string(256, 'f') + " 0x400");
-    EXPECT_FALSE(longFile.complete);
+    EXPECT_EQ(longFile.fault, TargetFault::fileNameTooLong);
     EXPECT_EQ(std::string(longFile.fileName), std::string(255, 'f'));
 }

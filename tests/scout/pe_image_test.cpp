@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,22 @@ using namespace testsupport;
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
+// The reader sees the file through a span of exactly its bytes.
+struct ParsedPe {
+    std::vector<unsigned char> bytes;
+    ByteSpan span;
+    PeImage image;
+    std::string error;
+    bool parsed;
+};
+
+std::unique_ptr<ParsedPe> parse(const std::string& file) {
+    auto pe = std::make_unique<ParsedPe>();
+    pe->bytes.assign(file.begin(), file.end());
+    pe->span = ByteSpan{pe->bytes.data(), pe->bytes.size()};
+    pe->parsed = parsePeImage(fileBytesOf(pe->span), pe->image, pe->error);
+    return pe;
+}
 
 std::string twoSectionPe() {
     return makePeFile({{".text", 0x1000, 0x300, std::string(0x300, 'T')},
@@ -24,11 +40,11 @@ void put32(std::string& file, std::size_t at, std::uint32_t value) {
 }  // namespace
 
 TEST(PeImage, TranslatesAddressesThroughTheSectionTable) {
-    PeImage image{};
-    std::string error;
-    ASSERT_TRUE(parsePeImage(bytesOf(twoSectionPe()), image, error)) << error;
+    const auto pe = parse(twoSectionPe());
+    ASSERT_TRUE(pe->parsed) << pe->error;
+    const PeImage& image = pe->image;
     EXPECT_EQ(image.imageBase, 0x400000u);
-    ASSERT_EQ(image.sections.size(), 2u);
+    ASSERT_EQ(image.sectionCount, 2u);
     EXPECT_STREQ(image.sections[1].name, ".data");
 
     // Headers 0x200, .text 0x400 in the file (0x300 padded), .data from 0x600.
@@ -89,10 +105,9 @@ TEST(PeImage, RefusesHostileHeadersWithAReason) {
         } else {
             put32(file, c.at, c.value);
         }
-        PeImage image{};
-        std::string error;
-        EXPECT_FALSE(parsePeImage(bytesOf(file), image, error)) << c.what;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        const auto pe = parse(file);
+        EXPECT_FALSE(pe->parsed) << c.what;
+        EXPECT_NE(pe->error.find(c.reason), std::string::npos) << c.what << ": " << pe->error;
     }
 }
 
@@ -100,9 +115,8 @@ TEST(PeImage, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     const std::string file = twoSectionPe();
     for (std::size_t length = 0; length < file.size(); ++length) {
         // Each prefix is copied into a buffer of its own size, so a read past it shows under the sanitizers.
-        PeImage image{};
-        std::string error;
-        EXPECT_FALSE(parsePeImage(bytesOf(file.substr(0, length)), image, error)) << length;
-        EXPECT_FALSE(error.empty()) << length;
+        const auto pe = parse(file.substr(0, length));
+        EXPECT_FALSE(pe->parsed) << length;
+        EXPECT_FALSE(pe->error.empty()) << length;
     }
 }

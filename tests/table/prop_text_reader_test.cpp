@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "prop_text_reader.h"
@@ -21,7 +22,7 @@ protected:
     PropTable read(const std::string& text, const PropTable& start = PropTable{}) {
         writeFile(path, text);
         propTable = start;
-        EXPECT_TRUE(readPropText(path.c_str()));
+        EXPECT_NE(readPropText(path.c_str()), PropTextRead::missing);
         return propTable;
     }
 
@@ -44,13 +45,13 @@ TEST_F(ReaderTest, ReadsBackWhatTheWriterWrote) {
         const PropTable table = testsamples::randomTable(seed);
         ASSERT_TRUE(writePropText(path.c_str(), "in.txt", tableSourceOf(table)));
         propTable = PropTable{};
-        ASSERT_TRUE(readPropText(path.c_str()));
+        ASSERT_EQ(readPropText(path.c_str()), PropTextRead::values);
         EXPECT_TRUE(sameTable(propTable, table)) << "seed " << seed;
     }
     const PropTable extremes = testsamples::uniformTable(65535);
     ASSERT_TRUE(writePropText(path.c_str(), "in.txt", tableSourceOf(extremes)));
     propTable = PropTable{};
-    ASSERT_TRUE(readPropText(path.c_str()));
+    ASSERT_EQ(readPropText(path.c_str()), PropTextRead::values);
     EXPECT_TRUE(sameTable(propTable, extremes));
 }
 
@@ -58,17 +59,47 @@ TEST_F(ReaderTest, MissingFileIsReportedAndChangesNothing) {
     propTable = testsamples::variedTable();
     testing::internal::CaptureStdout();
     const std::string missing = dir.file("none.txt");
-    EXPECT_FALSE(readPropText(missing.c_str()));
+    EXPECT_EQ(readPropText(missing.c_str()), PropTextRead::missing);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Error] " + missing + " is not exists\n");
     EXPECT_TRUE(sameTable(propTable, testsamples::variedTable()));
 }
 
-TEST_F(ReaderTest, EmptyFileChangesNothing) {
+TEST_F(ReaderTest, ATextWithoutValueLinesIsReportedAndChangesNothing) {
     const PropTable varied = testsamples::variedTable();
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(sameTable(read("", varied), varied));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (const char* text : {"", "\r\r\r", "# only a comment\n", "[FONT_ID]\n1\n", "[UNPROP]", "[PROP]\n",
+                             "[prop]\n1 2 3 4 5 6 7 8\n"}) {
+        writeFile(path, text);
+        propTable = varied;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(readPropText(path.c_str()), PropTextRead::noValues) << text;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Error] " + path + " holds no [PROP] or [UNPROP] values.\n");
+        EXPECT_TRUE(sameTable(propTable, varied)) << text;
+    }
+    // A value line that was reached counts, even without a number in it.
+    for (const char* text : {"[UNPROP]\n\n", "[PROP]\nno numbers\n"}) {
+        writeFile(path, text);
+        EXPECT_EQ(readPropTextQuietly(path.c_str()), PropTextRead::values) << text;
+    }
 }
+
+TEST_F(ReaderTest, AFolderIsNoText) {
+    std::filesystem::create_directory(dir.file("folder.txt"));
+    const std::string folder = dir.file("folder.txt");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readPropText(folder.c_str()), PropTextRead::missing);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Error] " + folder + " is not exists\n");
+}
+
+#ifndef _WIN32
+TEST_F(ReaderTest, AReadErrorIsNotTakenForTheEndOfTheText) {
+    // A regular file whose reads fail: the process's own memory at address 0.
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    propTable = testsamples::variedTable();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readPropText(path.c_str()), PropTextRead::unreadable);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Error] " + path + " cannot be read.\n");
+}
+#endif
 
 TEST_F(ReaderTest, PropBeforeAnyFontIdFillsFontZero) {
     const PropTable table = read("[PROP]\n" + rows(24, "1 2 3 4 5 6 7 8"));

@@ -35,9 +35,10 @@ int runWindowsProgram(const ScratchDir& folder, const std::string& program, cons
 
 
 std::uint32_t tableOffsetInFile(const std::string& bytes, std::uint32_t address) {
-    PeImage image{};
+    static PeImage image;
+    const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
     std::string error;
-    EXPECT_TRUE(parsePeImage(std::vector<unsigned char>(bytes.begin(), bytes.end()), image, error)) << error;
+    EXPECT_TRUE(parsePeImage(fileBytesOf(span), image, error)) << error;
     std::uint32_t offset = 0;
     EXPECT_TRUE(fileOffsetOfAddress(image, address, kPropTableBytes, offset));
     return offset;

@@ -6,16 +6,9 @@ GameBuild gameBuildCache = kBuildUndetermined;
 
 namespace {
 
-constexpr std::uintptr_t kSignatureAddress = 0x47AEB9;
 constexpr std::uintptr_t kFourthBuildProbe = 0x4A1250;
 constexpr std::uint8_t kFourthBuildMark = 0x10;
 constexpr std::uint8_t kConfirmingMark = 0x55;
-
-struct SignatureRow {
-    std::uint32_t word;
-    std::uintptr_t confirmingAddress;
-    GameBuild build;
-};
 
 constexpr SignatureRow kSignatures[] = {
     {0xDD61E800, 0x5C1E70, kBuildGta3_1_0},
@@ -34,17 +27,23 @@ void probeSignature() {
         gameBuildCache = kBuildUnrecognised;
         return;
     }
-    const std::uint32_t word = hostReadWord(kSignatureAddress);
-    for (const SignatureRow& row : kSignatures) {
-        if (row.word != word) continue;
-        // A signature whose confirming byte differs caches nothing.
-        if (byteAtIs(row.confirmingAddress, kConfirmingMark)) gameBuildCache = row.build;
+    const SignatureRow* row = signatureRowOf(hostReadWord(kSignatureAddress));
+    if (row == nullptr) {
+        gameBuildCache = kBuildUnrecognised;
         return;
     }
-    gameBuildCache = kBuildUnrecognised;
+    // A signature whose confirming byte differs caches nothing.
+    if (byteAtIs(row->confirmingAddress, kConfirmingMark)) gameBuildCache = row->build;
 }
 
 }  // namespace
+
+const SignatureRow* signatureRowOf(std::uint32_t word) {
+    for (const SignatureRow& row : kSignatures) {
+        if (row.word == word) return &row;
+    }
+    return nullptr;
+}
 
 GameBuild detectGameBuild() {
     if (gameBuildCache != kBuildUndetermined) return gameBuildCache;

@@ -12,6 +12,18 @@ constexpr GameBuild kBuildGta3_1_1 = 2;
 constexpr GameBuild kBuildGta3Steam = 3;
 constexpr GameBuild kBuildFourth = 4;
 
+// Where the builds' signature word lies, and the row of a known word.
+constexpr std::uintptr_t kSignatureAddress = 0x47AEB9;
+
+struct SignatureRow {
+    std::uint32_t word;
+    std::uintptr_t confirmingAddress;
+    GameBuild build;
+};
+
+// The row whose signature is word, or nullptr.
+const SignatureRow* signatureRowOf(std::uint32_t word);
+
 // The process-wide cache: undetermined at load; a probing pass sets it once.
 extern GameBuild gameBuildCache;
 

@@ -1,0 +1,22 @@
+// Files as the tools need them where the standard library has no word for it:
+// only regular files are read or patched, and a text is replaced whole.
+#pragma once
+#include <cstdio>
+
+// Opens path like fopen with mode ("rb", "r" or "r+b"), but only when it is a
+// regular file: a folder, a device or a pipe gives nullptr, as a missing file
+// does, and opening one never blocks.
+std::FILE* openRegularFile(const char* path, const char* mode);
+
+// Renames from over to, replacing an existing to in one step.
+bool replaceFileWith(const char* to, const char* from);
+
+// A number no other running process has, for names of temporary files.
+unsigned long processNumber();
+
+// True when both paths name one existing file (also through other spellings
+// or links).
+bool isSameFile(const char* first, const char* second);
+
+// True when something of that name exists, whatever it is.
+bool pathExists(const char* path);

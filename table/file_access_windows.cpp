@@ -1,0 +1,47 @@
+#include "file_access.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+std::FILE* openRegularFile(const char* path, const char* mode) {
+    // Device names (CON, NUL, COM1) and pipes open like files but never end.
+    std::FILE* file = std::fopen(path, mode);
+    if (file == nullptr) return nullptr;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool replaceFileWith(const char* to, const char* from) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+unsigned long processNumber() { return GetCurrentProcessId(); }
+
+namespace {
+
+bool identityOf(const char* path, BY_HANDLE_FILE_INFORMATION& identity) {
+    // Attributes only, shared in every way: the file may be open elsewhere.
+    HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &identity) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool isSameFile(const char* first, const char* second) {
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    return identityOf(first, a) && identityOf(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool pathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
