@@ -13,13 +13,6 @@ namespace {
 
 constexpr const char* kOtherUser = "65534";  // nobody
 
-std::string editorCommand() { return programCommand("GLYPHWRIGHT_PROGRAM", GLYPH_NATIVE_EDITOR); }
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // A Windows console shows line ends as CR LF, and pause prints its own prompt.
 std::string asLinuxOutput(std::string output) {
@@ -34,7 +27,30 @@ std::string asLinuxOutput(std::string output) {
     return plain;
 }
 
+EditorRun runInFolder(const ScratchDir& folder, const std::string& answers, const std::string& command) {
+    writeFile(folder.path() / ".answers", answers);
+    const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
+                              " < .answers > .output 2> .errors";
+    const int status = std::system(shell.c_str());
+    EditorRun run{asLinuxOutput(readFile(folder.path() / ".output")), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                  readFile(folder.path() / ".errors")};
+    // A sanitizer report, a crash or a stray message shows here.
+    EXPECT_EQ(run.errors, "") << "the editor wrote to standard error";
+    std::filesystem::remove(folder.path() / ".answers");
+    std::filesystem::remove(folder.path() / ".output");
+    std::filesystem::remove(folder.path() / ".errors");
+    return run;
+}
+
 }  // namespace
+
+std::string editorCommand() { return programCommand("GLYPHWRIGHT_PROGRAM", GLYPH_NATIVE_EDITOR); }
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
 
 std::string programCommand(const char* variable, const char* nativeProgram) {
     const char* program = std::getenv(variable);
@@ -52,7 +68,6 @@ bool canRunAsOtherUser() {
 }
 
 EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser) {
-    writeFile(folder.path() / ".answers", answers);
     std::string command = editorCommand();
     if (asOtherUser) {
         std::string environment;
@@ -64,17 +79,11 @@ EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool a
         command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser + " --clear-groups " +
                   environment + command;
     }
-    const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
-                              " < .answers > .output 2> .errors";
-    const int status = std::system(shell.c_str());
-    EditorRun run{asLinuxOutput(readFile(folder.path() / ".output")), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                  readFile(folder.path() / ".errors")};
-    // A sanitizer report, a crash or a stray message shows here.
-    EXPECT_EQ(run.errors, "") << "the editor wrote to standard error";
-    std::filesystem::remove(folder.path() / ".answers");
-    std::filesystem::remove(folder.path() / ".output");
-    std::filesystem::remove(folder.path() / ".errors");
-    return run;
+    return runInFolder(folder, answers, command);
+}
+
+EditorRun runEditorAfter(const std::string& shellPrefix, const ScratchDir& folder, const std::string& answers) {
+    return runInFolder(folder, answers, shellPrefix + " " + editorCommand());
 }
 
 std::string makeGameBytes(std::uint32_t size, std::uint32_t offset, const PropTable& table) {

@@ -26,6 +26,15 @@ std::string programCommand(const char* variable, const char* nativeProgram);
 // that file permissions bite.
 EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser = false);
 
+// The same with shell words before the editor's command: limits, a timeout.
+EditorRun runEditorAfter(const std::string& shellPrefix, const ScratchDir& folder, const std::string& answers);
+
+// The shell command that starts the editor under test.
+std::string editorCommand();
+
+// Quotes text for the shell.
+std::string quoted(const std::string& text);
+
 // True when asOtherUser runs can be made here.
 bool canRunAsOtherUser();
 
