@@ -17,4 +17,10 @@ __attribute__((constructor(200))) void fixTableAddress() {
 
 std::uintptr_t propTableAddress() { return tableAddressAtLoad; }
 
-void exportOnLoad() { static_cast<void>(exportTableAt(propTableAddress(), kLoadTimeExportFile)); }
+// Nothing may leave the plugin into the game's loader.
+void exportOnLoad() {
+    try {
+        static_cast<void>(exportTableAt(propTableAddress(), kLoadTimeExportFile));
+    } catch (...) {
+    }
+}
