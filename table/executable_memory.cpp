@@ -9,18 +9,17 @@ namespace {
 FileBytes servedFile{};
 const PeImage* servedImage = nullptr;
 
-// Calls visit(fileOffset, length, done) for each run of file bytes of the
-// range, in memory order; false as soon as a byte lies in no section's file data.
+// Calls visit(run, length, done) for each mapped run of the range, in memory
+// order; false as soon as a byte lies in no section.
 template <typename Visit>
 bool forEachRun(std::uintptr_t address, std::size_t length, Visit visit) {
     if (servedImage == nullptr || address > 0xFFFFFFFFu || length > 0xFFFFFFFFu - address) return false;
     std::size_t done = 0;
     while (done < length) {
-        std::uint32_t offset = 0;
-        std::uint32_t runLength = 0;
-        if (!fileRunOfAddress(*servedImage, static_cast<std::uint32_t>(address + done), offset, runLength)) return false;
-        const std::size_t piece = runLength < length - done ? runLength : length - done;
-        if (!visit(offset, piece, done)) return false;
+        MappedRun run{};
+        if (!mappedRunOfAddress(*servedImage, static_cast<std::uint32_t>(address + done), run)) return false;
+        const std::size_t piece = run.length < length - done ? run.length : length - done;
+        if (!visit(run, piece, done)) return false;
         done += piece;
     }
     return true;
@@ -39,12 +38,14 @@ void stopServingExecutable() {
 }
 
 bool hostMemoryReadable(std::uintptr_t address, std::size_t length) {
-    return forEachRun(address, length, [](std::uint32_t, std::size_t, std::size_t) { return true; });
+    return forEachRun(address, length, [](const MappedRun&, std::size_t, std::size_t) { return true; });
 }
 
 void hostCopyBytes(std::uintptr_t address, unsigned char* bytes, std::size_t length) {
-    const bool copied = forEachRun(address, length, [bytes](std::uint32_t offset, std::size_t piece, std::size_t done) {
-        return servedFile.read(servedFile.context, offset, bytes + done, piece);
+    const bool copied = forEachRun(address, length, [bytes](const MappedRun& run, std::size_t piece, std::size_t done) {
+        if (run.fromFile) return servedFile.read(servedFile.context, run.fileOffset, bytes + done, piece);
+        std::memset(bytes + done, 0, piece);
+        return true;
     });
     if (!copied) std::memset(bytes, 0, length);
 }

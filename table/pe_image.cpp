@@ -91,16 +91,22 @@ bool parsePeImage(FileBytes file, PeImage& image, std::string& error) {
     return true;
 }
 
-bool fileRunOfAddress(const PeImage& image, std::uint32_t address, std::uint32_t& offset, std::uint32_t& runLength) {
+bool mappedRunOfAddress(const PeImage& image, std::uint32_t address, MappedRun& run) {
     if (address < image.imageBase) return false;
     const std::uint32_t relative = address - image.imageBase;
     for (std::uint16_t i = 0; i < image.sectionCount; ++i) {
         const PeSection& section = image.sections[i];
-        if (relative < section.virtualAddress || relative - section.virtualAddress >= section.initialisedSize) continue;
+        if (relative < section.virtualAddress) continue;
         const std::uint32_t into = relative - section.virtualAddress;
-        offset = section.rawOffset + into;
-        runLength = section.initialisedSize - into;
-        return true;
+        if (into < section.initialisedSize) {
+            run = MappedRun{true, section.rawOffset + into, section.initialisedSize - into};
+            return true;
+        }
+        // What the section holds in memory beyond its file data is zeros.
+        if (into < section.virtualSize) {
+            run = MappedRun{false, 0, section.virtualSize - into};
+            return true;
+        }
     }
     return false;
 }
@@ -110,13 +116,14 @@ bool fileOffsetOfAddress(const PeImage& image, std::uint32_t address, std::uint3
     const std::uint64_t end = at + length;
     std::uint64_t nextOffset = 0;
     for (bool first = true; at < end; first = false) {
-        std::uint32_t runOffset = 0;
-        std::uint32_t runLength = 0;
-        if (at > 0xFFFFFFFFu || !fileRunOfAddress(image, static_cast<std::uint32_t>(at), runOffset, runLength)) return false;
-        if (first) offset = runOffset;
-        else if (runOffset != nextOffset) return false;  // the next section's bytes lie elsewhere in the file
-        nextOffset = static_cast<std::uint64_t>(runOffset) + runLength;
-        at += runLength;
+        MappedRun run{};
+        if (at > 0xFFFFFFFFu || !mappedRunOfAddress(image, static_cast<std::uint32_t>(at), run) || !run.fromFile) {
+            return false;
+        }
+        if (first) offset = run.fileOffset;
+        else if (run.fileOffset != nextOffset) return false;  // the next section's bytes lie elsewhere in the file
+        nextOffset = static_cast<std::uint64_t>(run.fileOffset) + run.length;
+        at += run.length;
     }
     return length > 0;
 }

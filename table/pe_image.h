@@ -26,10 +26,16 @@ struct PeImage {
 // Reads the headers of file; on failure says why in error and returns false.
 bool parsePeImage(FileBytes file, PeImage& image, std::string& error);
 
-// The run of file bytes that holds address: where it starts in the file and
-// how many bytes of the same section follow it. False outside every
-// section's initialised data.
-bool fileRunOfAddress(const PeImage& image, std::uint32_t address, std::uint32_t& offset, std::uint32_t& runLength);
+// A stretch of a section in memory from some address on: bytes of the file,
+// or the zeros the loader fills in beyond a section's file data.
+struct MappedRun {
+    bool fromFile;
+    std::uint32_t fileOffset;  // where the bytes start in the file, when fromFile
+    std::uint32_t length;      // bytes of the same kind and section from the address on
+};
+
+// The run that holds address; false outside every section.
+bool mappedRunOfAddress(const PeImage& image, std::uint32_t address, MappedRun& run);
 
 // The file offset of [address, address + length) in memory, when the whole
 // range lies in initialised data and in one run of the file's bytes (it may

@@ -48,6 +48,13 @@ TableSearch scanImage(FileBytes file, TableFinding& finding, std::string& why) {
     const auto address = static_cast<std::uint32_t>(tableAddressForBuild(finding.build));
     if (!fileOffsetOfAddress(scannedImage, address, kPropTableBytes, finding.tableOffset)) {
         why = "the table address " + hexText(address) + " lies outside the file's initialised data";
+        std::uint32_t firstByte = 0;
+        std::uint32_t lastByte = 0;
+        if (fileOffsetOfAddress(scannedImage, address, 1, firstByte) &&
+            fileOffsetOfAddress(scannedImage, address + kPropTableBytes - 1, 1, lastByte)) {
+            why = "the table at " + hexText(address) + " spans sections whose bytes do not follow each other in the "
+                  "file, so no one offset patches it";
+        }
         return TableSearch::tableMissing;
     }
     return TableSearch::found;
