@@ -2,6 +2,8 @@
 //   comments and junk lines, with one real table at its end.
 // make_inputs list ENTRIES PATH: an IntrvlAddr.dat of that many entries.
 // make_inputs game PATH: a 64 KiB executable with a table at 0x800.
+// make_inputs crafted-pe MEGABYTES PATH: a 32-bit PE of about that size whose
+//   96 sections all map the same raw data.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,12 +70,51 @@ int makeGame(const char* path) {
     return 0;
 }
 
+void put(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+int makeCraftedPe(long megabytes, const char* path) {
+    constexpr std::size_t kPeAt = 0x80;
+    constexpr std::size_t kSectionsAt = kPeAt + 24 + 224;
+    constexpr int kSections = 96;
+    constexpr std::uint32_t kRawAt = 0x1200;
+    const auto rawSize = static_cast<std::uint32_t>(megabytes) << 20;
+    std::string headers(kRawAt, '\0');
+    headers[0] = 'M';
+    headers[1] = 'Z';
+    put(headers, 0x3C, kPeAt, 4);
+    headers.replace(kPeAt, 4, std::string("PE\0\0", 4));
+    put(headers, kPeAt + 4, 0x14C, 2);
+    put(headers, kPeAt + 6, kSections, 2);
+    put(headers, kPeAt + 20, 224, 2);
+    put(headers, kPeAt + 24, 0x10B, 2);
+    put(headers, kPeAt + 24 + 28, 0x400000, 4);
+    put(headers, kPeAt + 24 + 32, 0x1000, 4);
+    put(headers, kPeAt + 24 + 36, 0x200, 4);
+    for (int i = 0; i < kSections; ++i) {
+        const std::size_t at = kSectionsAt + 40 * static_cast<std::size_t>(i);
+        headers.replace(at, 5, ".same");
+        put(headers, at + 8, rawSize, 4);
+        put(headers, at + 12, 0x1000 + 0x10000 * static_cast<std::uint32_t>(i), 4);
+        put(headers, at + 16, rawSize, 4);
+        put(headers, at + 20, kRawAt, 4);
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return 1;
+    std::fwrite(headers.data(), 1, headers.size(), file);
+    const std::string chunk(1 << 20, '\x90');
+    for (long i = 0; i < megabytes; ++i) std::fwrite(chunk.data(), 1, chunk.size(), file);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "text") == 0) return makeText(std::atol(argv[2]), argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "list") == 0) return makeList(std::atol(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "game") == 0) return makeGame(argv[2]);
-    std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH\n");
+    if (argc == 4 && std::strcmp(argv[1], "crafted-pe") == 0) return makeCraftedPe(std::atol(argv[2]), argv[3]);
+    std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH\n");
     return 2;
 }

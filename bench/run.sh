@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
-cmake --build --preset default --target Glyphwright bench_measure bench_make_inputs >/dev/null
+cmake --build --preset default --target Glyphwright Glyphscout bench_measure bench_make_inputs >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
+scout=$bin/scout/Glyphscout
 measure=$bin/bench/bench_measure
 make_inputs=$bin/bench/bench_make_inputs
 work=$root/build/bench
@@ -58,3 +59,14 @@ for entries in 250000 500000 1000000; do
   rate=$(awk -v n="$entries" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')
   printf '%-34s %8.3f s %12s entries/s %10s %8d KiB\n' "loading a list of $entries" "$seconds" "$rate" "" "$peak"
 done
+
+# Glyphscout reads only the headers and the few bytes it probes, whatever the
+# file: peak memory on a 200 MB file whose 96 sections all map the same data.
+mkdir -p scout
+"$make_inputs" crafted-pe 200 scout/crafted.exe
+megabytes=$(( $(stat -c %s scout/crafted.exe) / 1048576 ))
+start=$(date +%s.%N)
+/usr/bin/time -v "$scout" scout/crafted.exe > /dev/null 2> scout/time.txt || true
+seconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
+peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' scout/time.txt)
+printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphscout on a crafted $megabytes MB PE" "$seconds" "" "$peak"

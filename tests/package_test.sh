@@ -13,3 +13,19 @@ if [ "$listing" != "$expected" ]; then
   exit 1
 fi
 echo "package holds: $listing"
+
+# Its programs run on Windows XP and carry no symbols or debug data.
+unzip -q "$out/Glyphwright-1.2-win32.zip" -d "$out/unpacked"
+binaries=$(ls "$out"/unpacked/*.exe "$out"/unpacked/*.dll "$out"/unpacked/*.asi)
+bash "$source_dir/tests/windows_imports_test.sh" $binaries
+for binary in $binaries; do
+  if i686-w64-mingw32-objdump -h "$binary" | grep -q '\.debug_'; then
+    echo "$binary carries debug data"
+    exit 1
+  fi
+  if [ -n "$(i686-w64-mingw32-nm "$binary" 2>/dev/null)" ]; then
+    echo "$binary carries symbols"
+    exit 1
+  fi
+done
+ls -l $binaries | awk '{ printf "%-20s %8d bytes\n", $NF, $5 }' | sed "s|$out/unpacked/||"

@@ -23,7 +23,8 @@ ScoutRun runScout(const ScratchDir& folder, const std::string& arguments) {
     const std::string command = "cd '" + folder.path().string() + "' && " + program + " " + arguments +
                                 " > .scout-output 2> .scout-errors";
     const int status = std::system(command.c_str());
-    ScoutRun run{readFile(folder.path() / ".scout-output"), readFile(folder.path() / ".scout-errors"),
+    ScoutRun run{withLinuxLineEnds(readFile(folder.path() / ".scout-output")),
+                 withLinuxLineEnds(readFile(folder.path() / ".scout-errors")),
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     std::filesystem::remove(folder.path() / ".scout-output");
     std::filesystem::remove(folder.path() / ".scout-errors");

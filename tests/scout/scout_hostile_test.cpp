@@ -40,7 +40,8 @@ ScoutRun runScout(const ScratchDir& folder, const std::string& arguments, const 
     const std::string command = "cd " + quoted(folder.path().string()) + " && " + shellPrefix + " " + program + " " +
                                 arguments + " > .scout-output 2> .scout-errors";
     const int status = std::system(command.c_str());
-    ScoutRun run{readFile(folder.path() / ".scout-output"), readFile(folder.path() / ".scout-errors"),
+    ScoutRun run{withLinuxLineEnds(readFile(folder.path() / ".scout-output")),
+                 withLinuxLineEnds(readFile(folder.path() / ".scout-errors")),
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     fs::remove(folder.path() / ".scout-output");
     fs::remove(folder.path() / ".scout-errors");

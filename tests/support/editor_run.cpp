@@ -14,13 +14,9 @@ namespace {
 constexpr const char* kOtherUser = "65534";  // nobody
 
 
-// A Windows console shows line ends as CR LF, and pause prints its own prompt.
-std::string asLinuxOutput(std::string output) {
-    std::string plain;
-    for (std::size_t i = 0; i < output.size(); ++i) {
-        if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
-        plain += output[i];
-    }
+// pause prints its own prompt on Windows.
+std::string asLinuxOutput(const std::string& output) {
+    std::string plain = withLinuxLineEnds(output);
     const std::string pausePrompt = "Press any key to continue... ";
     const auto at = plain.rfind(pausePrompt);
     if (at != std::string::npos) plain.erase(at);
@@ -43,6 +39,15 @@ EditorRun runInFolder(const ScratchDir& folder, const std::string& answers, cons
 }
 
 }  // namespace
+
+std::string withLinuxLineEnds(const std::string& output) {
+    std::string plain;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
+        plain += output[i];
+    }
+    return plain;
+}
 
 std::string editorCommand() { return programCommand("GLYPHWRIGHT_PROGRAM", GLYPH_NATIVE_EDITOR); }
 

@@ -32,6 +32,9 @@ EditorRun runEditorAfter(const std::string& shellPrefix, const ScratchDir& folde
 // The shell command that starts the editor under test.
 std::string editorCommand();
 
+// A Windows console's CR LF line ends as LF.
+std::string withLinuxLineEnds(const std::string& output);
+
 // Quotes text for the shell.
 std::string quoted(const std::string& text);
 
