@@ -1,6 +1,7 @@
 #include "host_memory_image.h"
 
 #include "host_memory.h"
+#include "host_memory_write.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ struct MemoryRegion {
 
 std::vector<MemoryRegion> memoryImage;
 std::vector<std::uintptr_t> readsServed;
+std::size_t writesTaken = 0;
+bool writesRefused = false;
 
 // The region holding all of [address, address + length), or nullptr.
 MemoryRegion* regionOf(std::uintptr_t address, std::size_t length) {
@@ -28,6 +31,23 @@ MemoryRegion* regionOf(std::uintptr_t address, std::size_t length) {
 void clearMemoryImage() {
     memoryImage.clear();
     readsServed.clear();
+    writesTaken = 0;
+    writesRefused = false;
+}
+
+std::size_t memoryImageWrites() { return writesTaken; }
+
+void refuseMemoryImageWrites(bool refuse) { writesRefused = refuse; }
+
+bool hostWriteValues16(std::uintptr_t address, const std::uint16_t* values, std::size_t count) {
+    MemoryRegion* region = regionOf(address, count * 2);
+    if (region == nullptr || writesRefused || address % 2 != 0) return false;
+    ++writesTaken;
+    for (std::size_t i = 0; i < count; ++i) {
+        region->bytes[address - region->base + 2 * i] = static_cast<unsigned char>(values[i] & 0xFF);
+        region->bytes[address - region->base + 2 * i + 1] = static_cast<unsigned char>(values[i] >> 8);
+    }
+    return true;
 }
 
 void addMemoryRegion(std::uintptr_t base, std::size_t length) {

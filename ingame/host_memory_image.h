@@ -17,3 +17,8 @@ void pokeMemoryImage(std::uintptr_t address, const unsigned char* bytes, std::si
 
 // The addresses of the reads the image has served since it was cleared.
 const std::vector<std::uintptr_t>& memoryImageReads();
+
+// How many writes the image took since it was cleared; with refuse set, every
+// later write fails as one to memory that cannot be made writable.
+std::size_t memoryImageWrites();
+void refuseMemoryImageWrites(bool refuse);

@@ -12,7 +12,9 @@ std::uint16_t readGameValue(const void* context, std::size_t byteOffset) {
 
 }  // namespace
 
+TableSource gameMemorySource(const std::uintptr_t& address) { return TableSource{readGameValue, &address}; }
+
 bool exportTableAt(std::uintptr_t address, const char* path) {
     if (address == 0 || !hostMemoryReadable(address, kPropTableBytes)) return false;
-    return writePropText(path, kLoadTimeExportFile, TableSource{readGameValue, &address});
+    return writePropText(path, kLoadTimeExportFile, gameMemorySource(address));
 }

@@ -4,6 +4,12 @@
 
 constexpr const char* kLoadTimeExportFile = "fontsEXP.dat";
 
+#include "prop_text_writer.h"
+
+// The game's memory at address as the writer's source: each value is read
+// from the game when its turn comes.
+TableSource gameMemorySource(const std::uintptr_t& address);
+
 // Writes the table text of the block at address in host memory to path (its
 // header names "fontsEXP.dat"),
 // reading each value as it is written. Nothing at all, not even the deletion

@@ -1,12 +1,17 @@
 // A stand-in for one build of the game, for tests: a 32-bit program whose
 // image holds, at that build's absolute addresses, the build's signature bytes
-// and a font table. Like the game's audio library it loads every *.asi file
-// beside it at start; then it exits.
+// and a font table (read-only, as constant data of the image). Build 0 holds
+// them with a signature of no known build. Like the game's audio library it
+// loads every *.asi file beside it at start; then it exits.
 //
-//   substitute_game             load the plugins and exit
-//   substitute_game --notify    also make the other loader notifications
-//                               happen: a thread starts and ends, the plugins
-//                               are unloaded (after fontsEXP.dat is removed)
+//   substitute_game                 load the plugins and exit
+//   substitute_game --notify        also make the other loader notifications
+//                                   happen: a thread starts and ends, the plugins
+//                                   are unloaded (after fontsEXP.dat is removed)
+//   substitute_game --watch         keep running: for each line on standard
+//                                   input print the table's bytes in hexadecimal
+//                                   and its page protection; end at end of input
+//   substitute_game --watch-unload  the same, with the plugins unloaded first
 #include <windows.h>
 
 #include <array>
@@ -16,7 +21,7 @@
 #include "substitute_table.h"
 
 #ifndef SUBSTITUTE_BUILD
-#error "SUBSTITUTE_BUILD names the build (1 to 4)"
+#error "SUBSTITUTE_BUILD names the build (1 to 4, or 0 for none known)"
 #endif
 
 namespace {
@@ -103,6 +108,24 @@ bool loadPlugins() {
 
 DWORD WINAPI idleThread(LPVOID) { return 0; }
 
+void unloadPlugins() {
+    for (int i = 0; i < pluginCount; ++i) FreeLibrary(plugins[i]);
+}
+
+// For each line on standard input: the table's bytes as the memory holds
+// them now, and the protection of their page.
+void serveTable() {
+    const volatile unsigned char* table = reinterpret_cast<const volatile unsigned char*>(kTable);
+    char request[256];
+    while (std::fgets(request, sizeof request, stdin) != nullptr) {
+        for (std::size_t i = 0; i < 1158; ++i) std::printf("%02X", table[i]);
+        MEMORY_BASIC_INFORMATION region;
+        const bool known = VirtualQuery(const_cast<unsigned char*>(table), &region, sizeof region) != 0;
+        std::printf(" 0x%02lX\n", known ? static_cast<unsigned long>(region.Protect) : 0ul);
+        std::fflush(stdout);
+    }
+}
+
 void makeOtherNotifications() {
     DeleteFileA("fontsEXP.dat");
     HANDLE thread = CreateThread(nullptr, 0, idleThread, nullptr, 0, nullptr);
@@ -110,7 +133,7 @@ void makeOtherNotifications() {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }
-    for (int i = 0; i < pluginCount; ++i) FreeLibrary(plugins[i]);
+    unloadPlugins();
 }
 
 }  // namespace
@@ -118,6 +141,8 @@ void makeOtherNotifications() {
 int main(int argc, char** argv) {
     if (!loadPlugins()) return 1;
     if (argc > 1 && std::strcmp(argv[1], "--notify") == 0) makeOtherNotifications();
+    if (argc > 1 && std::strcmp(argv[1], "--watch-unload") == 0) unloadPlugins();
+    if (argc > 1 && std::strncmp(argv[1], "--watch", 7) == 0) serveTable();
     // Keep the image's game memory referenced.
     return gameMemory.after[0] == 0x47 ? 0 : 2;
 }

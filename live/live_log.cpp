@@ -1,0 +1,37 @@
+#include "live_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "append_formatted.h"
+
+namespace {
+
+constexpr long kLogLimit = 64 * 1024 - 128;  // room for the closing line
+long logBytes = 0;
+bool logFull = false;
+
+}  // namespace
+
+void startLiveLog() {
+    std::remove(kLiveLogFile);
+    logBytes = 0;
+    logFull = false;
+}
+
+void logLive(const char* format, ...) {
+    if (logFull) return;
+    char line[kFragmentBytes];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line - 2, format, arguments);
+    va_end(arguments);
+    const auto length = static_cast<long>(std::strlen(line)) + 2;
+    if (logBytes + length > kLogLimit) {
+        logFull = true;
+        appendFormatted(kLiveLogFile, "The log is full: later events are not logged.\r\n");
+        return;
+    }
+    if (appendFormatted(kLiveLogFile, "%s\r\n", line)) logBytes += length;
+}
