@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
-cmake --build --preset default --target Glyphwright Glyphscout bench_measure bench_make_inputs >/dev/null
+cmake --build --preset default --target Glyphwright Glyphscout Glyphlive substitute_game_linux bench_measure \
+  bench_make_inputs bench_live_latency >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
 scout=$bin/scout/Glyphscout
@@ -70,3 +71,20 @@ start=$(date +%s.%N)
 seconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' scout/time.txt)
 printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphscout on a crafted $megabytes MB PE" "$seconds" "" "$peak"
+
+# Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
+# (median and maximum of 20 edits), and the game's CPU while the watcher idles
+# for 10 s; natively, and under Wine when the Windows build is there.
+mkdir -p live
+read -r median maximum idle < <("$bin/bench/bench_live_latency" live \
+  "$bin/tools/substitute_game_linux --watch 1 $bin/live/libGlyphlive.so")
+printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "Glyphlive, Linux" "$median" "$maximum" "$idle"
+windows=$root/build/windows-x86
+if [ -f "$windows/live/Glyphlive.asi" ] && command -v wine >/dev/null; then
+  mkdir -p wine
+  cp "$windows/tools/substitute_game_1.exe" wine/gta3.exe
+  cp "$windows/live/Glyphlive.asi" wine/
+  read -r median maximum idle < <(WINEPREFIX=$windows/wineprefix "$bin/bench/bench_live_latency" wine \
+    "$root/scripts/wine-run.sh ./gta3.exe --watch")
+  printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "Glyphlive, Windows under Wine" "$median" "$maximum" "$idle"
+fi

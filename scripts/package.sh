@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 out=${1:-dist}
 bash scripts/install-deps.sh
 cmake --preset windows-x86 >/dev/null
-cmake --build --preset windows-x86 --target Glyphwright Glyphprobe Glyphscout >/dev/null
+cmake --build --preset windows-x86 --target Glyphwright Glyphprobe Glyphscout Glyphlive >/dev/null
 mkdir -p "$out"
 zipfile=$(cd "$out" && pwd)/Glyphwright-1.2-win32.zip
 rm -f "$zipfile"
@@ -15,6 +15,8 @@ zip -q -j -X "$zipfile" \
   build/windows-x86/ingame/Glyphprobe.dll \
   build/windows-x86/ingame/Glyphprobe.asi \
   build/windows-x86/scout/Glyphscout.exe \
+  build/windows-x86/live/Glyphlive.asi \
+  build/windows-x86/live/Glyphlive.dll \
   package/IntrvlAddr.dat \
   package/README-players.txt
 echo "$zipfile"

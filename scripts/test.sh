@@ -2,7 +2,8 @@
 # The whole test run: installs what is missing (when it may), then builds and
 # tests the native programs, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time
-# (FUZZ_SECONDS, default 60 each), the figures of bench/run.sh, and the 32-bit Windows programs under Wine.
+# (FUZZ_SECONDS, default 60 each), the 32-bit Windows programs under Wine,
+# and the figures of bench/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +19,6 @@ cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
 
-echo "== figures"
-bash bench/run.sh
-
 echo "== fuzzing"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 
@@ -35,3 +33,7 @@ elif [ "${CI:-}" = true ]; then
 else
   echo "SKIPPED: Windows tests (i686-w64-mingw32-g++ or wine missing and not installable here)"
 fi
+
+# After the Windows build, so that the figures include Glyphlive under Wine.
+echo "== figures"
+bash bench/run.sh

@@ -25,6 +25,8 @@ public:
     // Ends the game's input and waits for it; its exit status.
     int stop();
 
+    pid_t pid() const { return pid_; }
+
 private:
     std::filesystem::path folder_;
     pid_t pid_;
