@@ -1,0 +1,196 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "font_faces.h"
+#include "game_text.h"
+#include "png_file.h"
+#include "preview.h"
+#include "prop_text_reader.h"
+#include "prop_text_writer.h"
+#include "txd_reader.h"
+#include "width_suggest.h"
+
+namespace {
+
+int failed(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "[Error] %s: %s\n", file.c_str(), what.c_str());
+    return 1;
+}
+
+int usage(const char* what) {
+    std::fprintf(stderr,
+                 "[Error] %s\n"
+                 "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
+                 "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
+                 "                 [--compare OTHER.TXT] [--out FILE.png]\n"
+                 "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n",
+                 what);
+    return 2;
+}
+
+// The options after the two file arguments: --name value pairs.
+struct Options {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const char* get(const char* name) const {
+        for (const auto& pair : pairs) {
+            if (pair.first == name) return pair.second.c_str();
+        }
+        return nullptr;
+    }
+};
+
+bool parseOptions(int argc, char** argv, int first, const std::vector<std::string>& allowed, Options& options,
+                  std::string& why) {
+    for (int i = first; i < argc; i += 2) {
+        const std::string name = argv[i];
+        bool known = false;
+        for (const std::string& option : allowed) known = known || option == name;
+        if (!known) {
+            why = "unknown option " + name;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            why = name + " needs a value";
+            return false;
+        }
+        options.pairs.emplace_back(name, argv[i + 1]);
+    }
+    return true;
+}
+
+// A table text into table; false after the error line.
+bool readTable(const char* path, PropTable& table) {
+    propTable = PropTable{};
+    switch (readPropTextQuietly(path)) {
+        case PropTextRead::values: table = propTable; return true;
+        case PropTextRead::missing: failed(path, "cannot be opened (no regular file)"); return false;
+        case PropTextRead::unreadable: failed(path, "cannot be read"); return false;
+        case PropTextRead::noValues: failed(path, "holds no [PROP] or [UNPROP] values"); return false;
+    }
+    return false;
+}
+
+// A file name for a texture: the name the dictionary gives it may hold
+// anything, so only letters, digits, '-', '_' and '.' are kept.
+std::string pngNameOf(const Texture& texture, std::size_t position) {
+    std::string name;
+    for (const char* p = texture.name; *p != '\0'; ++p) {
+        const char c = *p;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        name += plain ? c : '_';
+    }
+    if (name.empty() || name.find_first_not_of('.') == std::string::npos) name = "texture" + std::to_string(position);
+    return name + ".png";
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int runTexturesCommand(int argc, char** argv) {
+    if (argc < 3 || argc > 4) return usage("textures needs a dictionary and at most a folder");
+    const char* path = argv[2];
+    const std::string folder = argc == 4 ? argv[3] : ".";
+    std::vector<unsigned char> bytes;
+    TextureDictionary textures;
+    std::string why;
+    if (!loadTextureDictionary(path, bytes, textures, why)) return failed(path, why);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        std::string name = pngNameOf(textures[i], i);
+        // Two textures of one name each get a file of their own.
+        for (const std::string& taken : names) {
+            if (taken == name) name = name.substr(0, name.size() - 4) + "-" + std::to_string(i) + ".png";
+        }
+        names.push_back(name);
+    }
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const Texture& texture = textures[i];
+        const std::string out = folder + "/" + names[i];
+        if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data())) {
+            return failed(out, "cannot be written");
+        }
+        std::printf("%-32s %5u x %-5u %-12s %s\n", texture.name, texture.width, texture.height,
+                    pixelFormatName(texture).c_str(), out.c_str());
+    }
+    return 0;
+}
+
+int runPreviewCommand(int argc, char** argv) {
+    if (argc < 4) return usage("preview needs a dictionary and a table text");
+    Options options;
+    std::string why;
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--compare", "--out"}, options, why)) return usage(why.c_str());
+    PreviewRequest request{};
+    const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
+    for (int id = 0; id < 3; ++id) {
+        if (std::strcmp(font, "all") == 0 || std::strcmp(font, kFontFaces[id].option) == 0) request.fonts.push_back(id);
+    }
+    if (request.fonts.empty()) return usage("--font takes bank, pager, heading or all");
+    request.text = options.get("--text") != nullptr ? options.get("--text") : kDefaultPreviewText;
+    const std::string out = options.get("--out") != nullptr ? options.get("--out") : "preview.png";
+
+    std::vector<unsigned char> bytes;
+    TextureDictionary textures;
+    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    PropTable table{};
+    PropTable other{};
+    if (!readTable(argv[3], table)) return 1;
+    if (options.get("--compare") != nullptr && !readTable(options.get("--compare"), other)) return 1;
+    request.textures = &textures;
+    request.table = &table;
+    request.compare = options.get("--compare") != nullptr ? &other : nullptr;
+
+    Canvas canvas{};
+    int skipped = 0;
+    if (!renderPreview(request, canvas, skipped, why)) return failed(argv[2], why);
+    if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data())) return failed(out, "cannot be written");
+    if (skipped > 0) std::printf("warning: %d characters have no glyph in the game and were skipped\n", skipped);
+    std::printf("wrote %s\n", out.c_str());
+    return 0;
+}
+
+int runSuggestCommand(int argc, char** argv) {
+    if (argc < 4) return usage("suggest needs a dictionary and a base table text");
+    Options options;
+    std::string why;
+    if (!parseOptions(argc, argv, 4, {"--gap", "--out"}, options, why)) return usage(why.c_str());
+    long gap = 0;
+    if (options.get("--gap") != nullptr) {
+        char* end = nullptr;
+        gap = std::strtol(options.get("--gap"), &end, 10);
+        if (*options.get("--gap") == '\0' || *end != '\0' || gap < -32767 || gap > 32767) {
+            return usage("--gap takes a whole number from -32767 to 32767");
+        }
+    }
+    const std::string out = options.get("--out") != nullptr ? options.get("--out") : "suggested.txt";
+
+    std::vector<unsigned char> bytes;
+    TextureDictionary textures;
+    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    PropTable table{};
+    if (!readTable(argv[3], table)) return 1;
+    int changed[3] = {0, 0, 0};
+    for (int id = 0; id < 3; ++id) {
+        const Texture* texture = findTexture(textures, kFontFaces[id].textureName);
+        if (texture == nullptr) {
+            return failed(argv[2], std::string("the dictionary has no texture \"") + kFontFaces[id].textureName +
+                                       "\" for " + kFontFaces[id].title);
+        }
+        changed[id] = suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
+    }
+    const std::string header = baseNameOf(out);
+    if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table))) return failed(out, "cannot be written");
+    for (int id = 0; id < 3; ++id) std::printf("%s: %d widths changed\n", kFontFaces[id].title, changed[id]);
+    std::printf("wrote %s\n", out.c_str());
+    return 0;
+}

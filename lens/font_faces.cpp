@@ -1,0 +1,31 @@
+#include "font_faces.h"
+
+#include <cmath>
+
+const FontFace kFontFaces[3] = {
+    {"bank", "BANK", "font2", 12.8, false},
+    {"pager", "PAGER", "pager", 16.0, true},
+    {"heading", "HEADING", "font1", 12.8, false},
+};
+
+namespace {
+
+constexpr int kCellsPerRow = 16;
+
+}  // namespace
+
+double cellWidthOf(const Texture& texture) { return texture.width / static_cast<double>(kCellsPerRow); }
+
+double cellHeightOf(const FontFace& face, const Texture& texture) { return texture.height / face.rowsPerTexture; }
+
+CellRect cellOf(const FontFace& face, const Texture& texture, int index) {
+    const double cellWidth = cellWidthOf(texture);
+    const double cellHeight = cellHeightOf(face, texture);
+    const int left = static_cast<int>(std::floor(index % kCellsPerRow * cellWidth));
+    const int right = static_cast<int>(std::floor((index % kCellsPerRow + 1) * cellWidth));
+    const int top = static_cast<int>(std::floor(index / kCellsPerRow * cellHeight));
+    int bottom = static_cast<int>(std::floor((index / kCellsPerRow + 1) * cellHeight));
+    if (bottom > texture.height) bottom = texture.height;
+    if (top >= texture.height || right <= left) return CellRect{0, 0, 0, 0};
+    return CellRect{left, top, right - left, bottom - top};
+}

@@ -1,0 +1,76 @@
+#include "game_text.h"
+
+namespace {
+
+struct Latin1Code {
+    unsigned char latin1;
+    int code;
+};
+
+// The game's codes for the Latin-1 characters it draws; every other byte
+// from 128 on has code 0, no glyph.
+constexpr Latin1Code kLatin1Codes[] = {
+    {0xC0, 128}, {0xC1, 129}, {0xC2, 130}, {0xC4, 131}, {0xC6, 132}, {0xC7, 133}, {0xC8, 134}, {0xC9, 135},
+    {0xCA, 136}, {0xCB, 137}, {0xCC, 138}, {0xCD, 139}, {0xCE, 140}, {0xCF, 141}, {0xD2, 142}, {0xD3, 143},
+    {0xD4, 144}, {0xD6, 145}, {0xD9, 146}, {0xDA, 147}, {0xDB, 148}, {0xDC, 149}, {0xDF, 150}, {0xE0, 151},
+    {0xE1, 152}, {0xE2, 153}, {0xE4, 154}, {0xE6, 155}, {0xE7, 156}, {0xE8, 157}, {0xE9, 158}, {0xEA, 159},
+    {0xEB, 160}, {0xEC, 161}, {0xED, 162}, {0xEE, 163}, {0xEF, 164}, {0xF2, 165}, {0xF3, 166}, {0xF4, 167},
+    {0xF6, 168}, {0xF9, 169}, {0xFA, 170}, {0xFB, 171}, {0xFC, 172}, {0xD1, 173}, {0xF1, 174}, {0xBF, 175},
+    {0xA1, 176}, {0xB4, 177}, {0xBA, 95},
+};
+
+int gameCodeOf(unsigned long codePoint) {
+    if (codePoint < 128) return static_cast<int>(codePoint);
+    for (const Latin1Code& entry : kLatin1Codes) {
+        if (entry.latin1 == codePoint) return entry.code;
+    }
+    return 0;
+}
+
+// The next code point of text from at on. A byte that starts no well-formed
+// UTF-8 sequence is taken as Latin-1 (a Windows console passes its own code
+// page, which agrees with Latin-1 on the letters the game draws).
+unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int more = lead < 0x80 ? 0 : lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    unsigned long value = more > 0 ? lead & (0x3Fu >> more) : lead;
+    std::size_t next = at + 1;
+    for (int left = more; left > 0; --left, ++next) {
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+            ++at;
+            return lead;
+        }
+        value = (value << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    at = more < 0 ? at + 1 : next;
+    return value;
+}
+
+}  // namespace
+
+std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped) {
+    std::vector<int> indices;
+    skipped = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const unsigned long codePoint = nextCodePoint(utf8, at);
+        if (codePoint == '\n') {
+            indices.push_back(kLineBreak);
+            continue;
+        }
+        const int code = gameCodeOf(codePoint);
+        if (code < 32) {
+            ++skipped;
+            continue;
+        }
+        indices.push_back(code - 32);
+    }
+    return indices;
+}
+
+const char* const kDefaultPreviewText =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
+    "abcdefghijklmnopqrstuvwxyz 0123456789\n"
+    "!\"#$%&'()*+,-./:;<=>?[\\]^_`{|}~ "
+    u8"\u00C0\u00C1\u00C2\u00C4\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D2\u00D3\u00D4\u00D6"
+    u8"\u00D9\u00DA\u00DB\u00DC\u00DF\u00E0\u00E1\u00E2\u00E4\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE"
+    u8"\u00EF\u00F2\u00F3\u00F4\u00F6\u00F9\u00FA\u00FB\u00FC\u00D1\u00F1\u00BF\u00A1";

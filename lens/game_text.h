@@ -1,0 +1,17 @@
+// Text as the game draws it: UTF-8 decoded, each character mapped to the
+// game's own character code, and the code to a glyph index.
+#pragma once
+#include <string>
+#include <vector>
+
+// A line break in the decoded text.
+constexpr int kLineBreak = -1;
+
+// The glyph indices (code - 32) of text, kLineBreak for each newline; a
+// character without a glyph in the game (code 0 after the game's mapping,
+// and control characters) is left out and counted in skipped.
+std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped);
+
+// The default preview text: upper-case letters; lower-case letters and
+// digits; punctuation and the accented letters the table covers.
+extern const char* const kDefaultPreviewText;

@@ -1,0 +1,44 @@
+#include "png_file.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "file_access.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include "stb_image_write.h"
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    const auto* begin = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+}  // namespace
+
+bool writePngFile(const char* path, int width, int height, const unsigned char* rgba) {
+    std::vector<unsigned char> png;
+    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) return false;
+    const std::string temporary = std::string(path) + ".~" + std::to_string(processNumber()) + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && replaceFileWith(path, temporary.c_str())) return true;
+    std::remove(temporary.c_str());
+    return false;
+}

@@ -1,0 +1,141 @@
+#include "preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "font_faces.h"
+#include "game_text.h"
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kLargestSide = 16384;
+constexpr int kLineGap = 4;
+constexpr int kPairGap = 10;
+constexpr int kMarkHeight = 3;
+constexpr unsigned char kBackground[4] = {20, 22, 30, 255};
+constexpr unsigned char kMark[4] = {255, 72, 72, 255};
+
+struct Line {
+    int font;
+    std::vector<int> glyphs;
+    const PropTable* table;
+    const PropTable* other;  // the table whose widths mark differences, or nullptr
+    int y;
+};
+
+// Advance of a glyph in pixels: its width value in units of 1/32 cell.
+double advanceOf(const Texture& texture, const PropTable& table, int font, int index) {
+    return table.font[font].prop[index] * cellWidthOf(texture) / 32.0;
+}
+
+int drawnWidthOf(const FontFace& face, const Texture& texture, const PropTable& table, int font, int index) {
+    const CellRect cell = cellOf(face, texture, index);
+    if (!face.drawsWidthOnly) return cell.width;
+    return std::min(cell.width, static_cast<int>(std::lround(advanceOf(texture, table, font, index))));
+}
+
+int lineWidth(const Line& line, const Texture& texture) {
+    const FontFace& face = kFontFaces[line.font];
+    double pen = 0;
+    int right = 0;
+    for (int index : line.glyphs) {
+        const int x = static_cast<int>(std::lround(pen));
+        right = std::max(right, x + drawnWidthOf(face, texture, *line.table, line.font, index));
+        pen += advanceOf(texture, *line.table, line.font, index);
+        right = std::max(right, static_cast<int>(std::lround(pen)));
+    }
+    return right;
+}
+
+void blend(Canvas& canvas, int x, int y, const unsigned char* source) {
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    unsigned char* target = &canvas.rgba[(static_cast<std::size_t>(y) * canvas.width + x) * 4];
+    const unsigned alpha = source[3];
+    for (int c = 0; c < 3; ++c) target[c] = static_cast<unsigned char>((source[c] * alpha + target[c] * (255 - alpha)) / 255);
+}
+
+void drawLine(Canvas& canvas, const Line& line, const Texture& texture, int lineHeight) {
+    const FontFace& face = kFontFaces[line.font];
+    double pen = kMargin;
+    for (int index : line.glyphs) {
+        const int x = static_cast<int>(std::lround(pen));
+        const CellRect cell = cellOf(face, texture, index);
+        const int drawn = drawnWidthOf(face, texture, *line.table, line.font, index);
+        for (int dy = 0; dy < cell.height; ++dy) {
+            for (int dx = 0; dx < drawn; ++dx) {
+                const std::size_t at = (static_cast<std::size_t>(cell.y + dy) * texture.width + cell.x + dx) * 4;
+                blend(canvas, x + dx, line.y + dy, &texture.rgba[at]);
+            }
+        }
+        const double advance = advanceOf(texture, *line.table, line.font, index);
+        if (line.other != nullptr && line.other->font[line.font].prop[index] != line.table->font[line.font].prop[index]) {
+            const int markWidth = std::max(2, static_cast<int>(std::lround(std::max(advance, 1.0))));
+            for (int dy = 0; dy < kMarkHeight; ++dy) {
+                for (int dx = 0; dx < markWidth; ++dx) blend(canvas, x + dx, line.y + lineHeight - kMarkHeight + dy, kMark);
+            }
+        }
+        pen += advance;
+    }
+}
+
+// The text's lines as glyph indices.
+std::vector<std::vector<int>> textLines(const std::string& text, int& skipped) {
+    std::vector<std::vector<int>> lines(1);
+    for (int index : glyphIndicesOf(text, skipped)) {
+        if (index == kLineBreak) lines.emplace_back();
+        else lines.back().push_back(index);
+    }
+    return lines;
+}
+
+std::vector<int> titleGlyphs(const FontFace& face) {
+    int none = 0;
+    return glyphIndicesOf(face.title, none);
+}
+
+}  // namespace
+
+bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why) {
+    const std::vector<std::vector<int>> text = textLines(request.text, skipped);
+    std::vector<Line> lines;
+    std::vector<const Texture*> textureOfLine;
+    std::vector<int> heightOfLine;
+    int y = kMargin;
+    int width = 0;
+    for (int font : request.fonts) {
+        const FontFace& face = kFontFaces[font];
+        const Texture* texture = findTexture(*request.textures, face.textureName);
+        if (texture == nullptr) {
+            why = std::string("the dictionary has no texture \"") + face.textureName + "\" for " + face.title;
+            return false;
+        }
+        const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
+        auto add = [&](std::vector<int> glyphs, const PropTable* table, const PropTable* other) {
+            lines.push_back(Line{font, std::move(glyphs), table, other, y});
+            textureOfLine.push_back(texture);
+            heightOfLine.push_back(lineHeight);
+            width = std::max(width, lineWidth(lines.back(), *texture));
+            y += lineHeight;
+        };
+        add(titleGlyphs(face), request.table, nullptr);
+        for (const std::vector<int>& glyphs : text) {
+            add(glyphs, request.table, request.compare);
+            if (request.compare != nullptr) {
+                add(glyphs, request.compare, request.table);
+                y += kPairGap;
+            }
+        }
+        y += kPairGap;
+    }
+    if (width + 2 * kMargin > kLargestSide || y + kMargin > kLargestSide) {
+        why = "the preview would be larger than " + std::to_string(kLargestSide) + " pixels: shorten the text";
+        return false;
+    }
+    canvas.width = width + 2 * kMargin;
+    canvas.height = y + kMargin;
+    canvas.rgba.resize(static_cast<std::size_t>(canvas.width) * canvas.height * 4);
+    for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) std::copy(kBackground, kBackground + 4, &canvas.rgba[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) drawLine(canvas, lines[i], *textureOfLine[i], heightOfLine[i]);
+    return true;
+}

@@ -1,0 +1,26 @@
+// The preview: text drawn as the game draws it, glyph cells from the font's
+// texture placed at the pen, the pen moved by each glyph's width.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "prop_table.h"
+#include "txd_reader.h"
+
+struct PreviewRequest {
+    const TextureDictionary* textures;
+    std::vector<int> fonts;    // font ids, drawn under each other in this order
+    std::string text;          // UTF-8; newlines break lines
+    const PropTable* table;
+    const PropTable* compare;  // drawn under each line of table, or nullptr
+};
+
+struct Canvas {
+    int width;
+    int height;
+    std::vector<unsigned char> rgba;
+};
+
+// False, with what is wrong in why, when a font's texture is missing.
+// skipped counts the text's characters that have no glyph in the game.
+bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why);

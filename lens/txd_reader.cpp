@@ -1,0 +1,183 @@
+#include "txd_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "file_access.h"
+#include "texture_decode.h"
+
+namespace {
+
+constexpr std::uint32_t kStructChunk = 0x01;
+constexpr std::uint32_t kTextureNativeChunk = 0x15;
+constexpr std::uint32_t kTextureDictionaryChunk = 0x16;
+constexpr std::size_t kChunkHeaderBytes = 12;
+constexpr std::size_t kTextureStructBytes = 88;  // up to the palette
+constexpr std::uint32_t kPlatformD3D8 = 8;
+constexpr std::uint32_t kPal8 = 0x2000;
+constexpr std::uint32_t kPal4 = 0x4000;
+// Font dictionaries are a few megabytes; this bounds what is read into memory.
+constexpr std::uint64_t kLargestDictionary = 512ull << 20;
+
+std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t get32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(get16(p)) | (static_cast<std::uint32_t>(get16(p + 2)) << 16);
+}
+
+// A range of the file that a chunk may use: [at, end).
+struct Range {
+    std::uint64_t at;
+    std::uint64_t end;
+    std::uint64_t left() const { return end - at; }
+};
+
+bool fail(std::string& why, const std::string& what) {
+    why = what;
+    return false;
+}
+
+// The chunk at range.at: its type and body; range moves past it.
+bool takeChunk(const ByteSpan& file, Range& range, std::uint32_t& type, Range& body, std::string& why) {
+    if (range.left() < kChunkHeaderBytes) return fail(why, "a chunk header is cut short");
+    const unsigned char* header = file.data + range.at;
+    type = get32(header);
+    const std::uint32_t size = get32(header + 4);
+    if (size > range.left() - kChunkHeaderBytes) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the chunk of type 0x%X at offset %llu runs past its end", type,
+                      static_cast<unsigned long long>(range.at));
+        return fail(why, text);
+    }
+    body = Range{range.at + kChunkHeaderBytes, range.at + kChunkHeaderBytes + size};
+    range.at = body.end;
+    return true;
+}
+
+void copyName(char (&name)[kTextureNameBytes], const unsigned char* field) {
+    std::memcpy(name, field, kTextureNameBytes - 1);
+    name[kTextureNameBytes - 1] = '\0';
+}
+
+bool readTextureStruct(const ByteSpan& file, Range body, Texture& texture, std::string& why) {
+    if (body.left() < kTextureStructBytes) return fail(why, "a texture's header is cut short");
+    const unsigned char* s = file.data + body.at;
+    const std::uint32_t platform = get32(s);
+    copyName(texture.name, s + 8);
+    copyName(texture.maskName, s + 40);
+    const std::string label = std::string("texture \"") + texture.name + "\"";
+    if (platform != kPlatformD3D8) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s is for platform %u%s, not the PC game's Direct3D 8 (8)", label.c_str(),
+                      platform, platform == 9 ? " (Direct3D 9)" : "");
+        return fail(why, text);
+    }
+    texture.rasterFormat = get32(s + 72);
+    texture.width = get16(s + 80);
+    texture.height = get16(s + 82);
+    texture.depth = s[84];
+    const std::uint8_t levels = s[85];
+    texture.compression = s[87];
+    if (texture.width == 0 || texture.height == 0) return fail(why, label + " has no pixels (width or height 0)");
+    if (levels == 0) return fail(why, label + " has no mipmap level");
+
+    Range rest{body.at + kTextureStructBytes, body.end};
+    texture.paletteOffset = rest.at;
+    texture.paletteBytes = 0;
+    if (texture.compression == 0 && (texture.rasterFormat & kPal8) != 0) texture.paletteBytes = 256 * 4;
+    if (texture.compression == 0 && (texture.rasterFormat & kPal4) != 0) texture.paletteBytes = 32 * 4;
+    if (texture.paletteBytes > rest.left()) return fail(why, label + ": its palette is cut short");
+    rest.at += texture.paletteBytes;
+    if (rest.left() < 4) return fail(why, label + ": the size of its pixel data is cut short");
+    const std::uint32_t dataSize = get32(file.data + rest.at);
+    rest.at += 4;
+    if (dataSize > rest.left()) return fail(why, label + ": its pixel data runs past the end of the texture");
+    texture.dataOffset = rest.at;
+    texture.dataBytes = dataSize;
+
+    std::string problem;
+    if (!decodeTexture(file.data + texture.paletteOffset, file.data + texture.dataOffset, texture, problem)) {
+        return fail(why, label + ": " + problem);
+    }
+    return true;
+}
+
+bool readTextureNative(const ByteSpan& file, Range body, Texture& texture, std::string& why) {
+    std::uint32_t type = 0;
+    Range structBody{};
+    if (!takeChunk(file, body, type, structBody, why)) return false;
+    if (type != kStructChunk) return fail(why, "a texture has no texture header");
+    return readTextureStruct(file, structBody, texture, why);
+}
+
+}  // namespace
+
+bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, std::string& why) {
+    textures.clear();
+    Range whole{0, file.size};
+    std::uint32_t type = 0;
+    Range dictionary{};
+    if (file.size < kChunkHeaderBytes || get32(file.data) != kTextureDictionaryChunk) {
+        return fail(why, "not a texture dictionary (no dictionary chunk at its start)");
+    }
+    if (!takeChunk(file, whole, type, dictionary, why)) return false;
+    Range header{};
+    if (!takeChunk(file, dictionary, type, header, why)) return false;
+    if (type != kStructChunk || header.left() < 4) return fail(why, "the dictionary's header is missing or cut short");
+    const std::uint16_t count = get16(file.data + header.at);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        Range native{};
+        if (!takeChunk(file, dictionary, type, native, why)) return false;
+        if (type != kTextureNativeChunk) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the dictionary names %u textures but holds only %u", count, i);
+            return fail(why, text);
+        }
+        textures.emplace_back();
+        if (!readTextureNative(file, native, textures.back(), why)) return false;
+    }
+    return true;
+}
+
+bool loadTextureDictionary(const char* path, std::vector<unsigned char>& bytes, TextureDictionary& textures,
+                           std::string& why) {
+    std::FILE* file = openRegularFile(path, "rb");
+    if (file == nullptr) return fail(why, "cannot be opened (no regular file)");
+    bytes.clear();
+    unsigned char chunk[65536];
+    bool tooLarge = false;
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + got > kLargestDictionary) {
+            tooLarge = true;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return fail(why, "cannot be read");
+    if (tooLarge) return fail(why, "is larger than any texture dictionary of the game (512 MB)");
+    return readTextureDictionary(ByteSpan{bytes.data(), bytes.size()}, textures, why);
+}
+
+const Texture* findTexture(const TextureDictionary& textures, const char* name) {
+    for (const Texture& texture : textures) {
+        std::size_t i = 0;
+        for (; name[i] != '\0' && texture.name[i] != '\0'; ++i) {
+            const auto a = static_cast<unsigned char>(name[i]);
+            const auto b = static_cast<unsigned char>(texture.name[i]);
+            const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+            if (lower(a) != lower(b)) break;
+        }
+        if (name[i] == '\0' && texture.name[i] == '\0') return &texture;
+    }
+    return nullptr;
+}
+
+std::string pixelFormatName(const Texture& texture) {
+    if (texture.compression != 0) return "DXT" + std::to_string(texture.compression);
+    const std::string pixels = pixelFormatOf(texture.rasterFormat);
+    if ((texture.rasterFormat & kPal8) != 0) return "PAL8 (" + pixels + ")";
+    if ((texture.rasterFormat & kPal4) != 0) return "PAL4 (" + pixels + ")";
+    return pixels;
+}

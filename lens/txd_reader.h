@@ -1,0 +1,42 @@
+// The game's font textures: a RenderWare texture dictionary (PC, Direct3D 8
+// textures) read from its bytes, every size and count checked against them,
+// and each texture's full-size level decoded to RGBA.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+
+constexpr std::size_t kTextureNameBytes = 33;  // 32 in the file, and a NUL
+
+struct Texture {
+    char name[kTextureNameBytes];
+    char maskName[kTextureNameBytes];
+    std::uint32_t rasterFormat;
+    std::uint16_t width;
+    std::uint16_t height;
+    std::uint8_t depth;
+    std::uint8_t compression;  // 0 none, 1 DXT1, 3 DXT3, 5 DXT5
+    std::vector<unsigned char> rgba;  // width × height pixels, R G B A, rows from the top
+    // Where the bytes the pixels come from lie in the file.
+    std::uint64_t paletteOffset, paletteBytes;
+    std::uint64_t dataOffset, dataBytes;
+};
+
+using TextureDictionary = std::vector<Texture>;
+
+// Reads the dictionary in file; false, with what is wrong in why, when it is
+// no dictionary or holds something this reader does not support.
+bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, std::string& why);
+
+// Reads the regular file at path into bytes, then the dictionary in it.
+bool loadTextureDictionary(const char* path, std::vector<unsigned char>& bytes, TextureDictionary& textures,
+                           std::string& why);
+
+// The texture of that name, compared without regard to case, or nullptr.
+const Texture* findTexture(const TextureDictionary& textures, const char* name);
+
+// The pixel format as the textures command prints it: "8888", "PAL8 (8888)", "DXT5".
+std::string pixelFormatName(const Texture& texture);
