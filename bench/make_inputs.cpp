@@ -4,6 +4,9 @@
 // make_inputs game PATH: a 64 KiB executable with a table at 0x800.
 // make_inputs crafted-pe MEGABYTES PATH: a 32-bit PE of about that size whose
 //   96 sections all map the same raw data.
+// make_inputs table PATH: a table text of plausible widths.
+// make_inputs txd-pal8 PATH / txd-dxt5 PATH: a font dictionary of three
+//   1024 x 1024 PAL8 textures, or three 512 x 512 DXT5 ones.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 
 #include "prop_table.h"
 #include "prop_text_writer.h"
+#include "txd_builder.h"
 
 namespace {
 
@@ -108,6 +112,39 @@ int makeCraftedPe(long megabytes, const char* path) {
     return std::fclose(file) == 0 ? 0 : 1;
 }
 
+int writeBytes(const char* path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return 1;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
+// Pseudo-random bytes: glyph-like noise is all the figures need.
+std::string noise(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+int makeDictionary(bool dxt5, const char* path) {
+    std::vector<TxdTexture> textures;
+    const char* names[] = {"font2", "pager", "font1"};
+    for (int i = 0; i < 3; ++i) {
+        if (dxt5) {
+            textures.push_back(TxdTexture{names[i], "", 0x300, 512, 512, 16, 5, "", noise(512 / 4 * 512 / 4 * 16, 7u + i)});
+        } else {
+            const std::string palette = noise(1024, 11u + i);
+            const std::string indices = noise(1024 * 1024, 13u + i);
+            textures.push_back(texturePal8(names[i], 1024, 1024, std::vector<unsigned char>(palette.begin(), palette.end()),
+                                           std::vector<unsigned char>(indices.begin(), indices.end())));
+        }
+    }
+    return writeBytes(path, makeTxd(textures));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +152,17 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "list") == 0) return makeList(std::atol(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "game") == 0) return makeGame(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "crafted-pe") == 0) return makeCraftedPe(std::atol(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH\n");
+    if (argc == 3 && std::strcmp(argv[1], "table") == 0) {
+        PropTable plausible{};
+        for (FontProps& font : plausible.font) {
+            for (int k = 0; k < kPropCount; ++k) font.prop[k] = static_cast<std::uint16_t>(10 + k * 7 % 20);
+            font.unprop = 20;
+        }
+        return writePropText(argv[2], "table.txt", tableSourceOf(plausible)) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "txd-pal8") == 0) return makeDictionary(false, argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "txd-dxt5") == 0) return makeDictionary(true, argv[2]);
+    std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH |\n"
+                         "       table PATH | txd-pal8 PATH | txd-dxt5 PATH\n");
     return 2;
 }

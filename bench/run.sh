@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
-cmake --build --preset default --target Glyphwright Glyphscout Glyphlive substitute_game_linux bench_measure \
-  bench_make_inputs bench_live_latency >/dev/null
+cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens substitute_game_linux \
+  bench_measure bench_make_inputs bench_live_latency >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
 scout=$bin/scout/Glyphscout
@@ -71,6 +71,21 @@ start=$(date +%s.%N)
 seconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' scout/time.txt)
 printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphscout on a crafted $megabytes MB PE" "$seconds" "" "$peak"
+
+# Glyphlens on a dictionary of three 1024 x 1024 PAL8 textures and one of
+# three 512 x 512 DXT5 textures: time and peak memory of each command.
+lens=$bin/lens/Glyphlens
+mkdir -p lens
+"$make_inputs" table lens/table.txt
+"$make_inputs" txd-pal8 lens/pal8.txd
+"$make_inputs" txd-dxt5 lens/dxt5.txd
+for dictionary in pal8 dxt5; do
+  for command in "textures $dictionary.txd" "preview $dictionary.txd table.txt" "suggest $dictionary.txd table.txt"; do
+    read -r seconds peak status < <("$measure" lens /dev/null "$lens" $command)
+    [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
+    printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$peak"
+  done
+done
 
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
 # (median and maximum of 20 edits), and the game's CPU while the watcher idles
