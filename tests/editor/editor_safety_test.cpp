@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor_run.h"
+#include "sanitizers.h"
 #include "pe_builder.h"
 #include "table_samples.h"
 
@@ -21,15 +22,6 @@ namespace {
 
 constexpr std::uint32_t kGameSize = 0x3000;
 constexpr std::uint32_t kOffset = 0x1A40;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLYPH_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define GLYPH_UNDER_ASAN 1
-#endif
 
 class EditorSafetyTest : public ::testing::Test {
 protected:

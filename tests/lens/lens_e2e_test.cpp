@@ -31,22 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LensRun {
-    std::string output;
-    std::string errors;
-    int exitStatus;
-};
+using LensRun = ProgramRun;
 
 LensRun runLens(const ScratchDir& folder, const std::string& arguments) {
-    const std::string program = programCommand("GLYPHLENS_PROGRAM", GLYPH_NATIVE_LENS);
-    const std::string command = "cd " + quoted(folder.path().string()) + " && " + program + " " + arguments +
-                                " > .lens-output 2> .lens-errors";
-    const int status = std::system(command.c_str());
-    LensRun run{withLinuxLineEnds(readFile(folder.path() / ".lens-output")),
-                withLinuxLineEnds(readFile(folder.path() / ".lens-errors")), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    fs::remove(folder.path() / ".lens-output");
-    fs::remove(folder.path() / ".lens-errors");
-    return run;
+    return runProgram(folder, programCommand("GLYPHLENS_PROGRAM", GLYPH_NATIVE_LENS) + " " + arguments);
 }
 
 struct Image {

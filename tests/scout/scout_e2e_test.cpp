@@ -12,23 +12,10 @@ using namespace testsupport;
 
 namespace {
 
-struct ScoutRun {
-    std::string output;
-    std::string errors;
-    int exitStatus;
-};
+using ScoutRun = ProgramRun;
 
 ScoutRun runScout(const ScratchDir& folder, const std::string& arguments) {
-    const std::string program = programCommand("GLYPHSCOUT_PROGRAM", GLYPH_NATIVE_SCOUT);
-    const std::string command = "cd '" + folder.path().string() + "' && " + program + " " + arguments +
-                                " > .scout-output 2> .scout-errors";
-    const int status = std::system(command.c_str());
-    ScoutRun run{withLinuxLineEnds(readFile(folder.path() / ".scout-output")),
-                 withLinuxLineEnds(readFile(folder.path() / ".scout-errors")),
-                 WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    std::filesystem::remove(folder.path() / ".scout-output");
-    std::filesystem::remove(folder.path() / ".scout-errors");
-    return run;
+    return runProgram(folder, programCommand("GLYPHSCOUT_PROGRAM", GLYPH_NATIVE_SCOUT) + " " + arguments);
 }
 
 std::string hex(std::uint32_t value) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor_run.h"
+#include "sanitizers.h"
 #include "pe_builder.h"
 #include "table_samples.h"
 
@@ -16,36 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLYPH_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define GLYPH_UNDER_ASAN 1
-#endif
-
-struct ScoutRun {
-    std::string output;
-    std::string errors;
-    int exitStatus;
-};
+using ScoutRun = ProgramRun;
 
 // The Wine runs set GLYPHWRIGHT_WINDOWS=1 for the scout too.
 bool scoutIsWindowsProgram() { return editorIsWindowsProgram(); }
 
 // Runs the scout in folder with arguments, after shellPrefix (limits, another user).
 ScoutRun runScout(const ScratchDir& folder, const std::string& arguments, const std::string& shellPrefix = "") {
-    const std::string program = programCommand("GLYPHSCOUT_PROGRAM", GLYPH_NATIVE_SCOUT);
-    const std::string command = "cd " + quoted(folder.path().string()) + " && " + shellPrefix + " " + program + " " +
-                                arguments + " > .scout-output 2> .scout-errors";
-    const int status = std::system(command.c_str());
-    ScoutRun run{withLinuxLineEnds(readFile(folder.path() / ".scout-output")),
-                 withLinuxLineEnds(readFile(folder.path() / ".scout-errors")),
-                 WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    fs::remove(folder.path() / ".scout-output");
-    fs::remove(folder.path() / ".scout-errors");
-    return run;
+    return runProgram(folder, shellPrefix + " " + programCommand("GLYPHSCOUT_PROGRAM", GLYPH_NATIVE_SCOUT) + " " +
+                                  arguments);
 }
 
 std::string hex(std::uint32_t value) {

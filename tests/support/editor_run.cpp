@@ -87,6 +87,18 @@ EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool a
     return runInFolder(folder, answers, command);
 }
 
+ProgramRun runProgram(const ScratchDir& folder, const std::string& command) {
+    const std::string shell = "cd " + quoted(folder.path().string()) + " && " + command +
+                              " < /dev/null > .program-output 2> .program-errors";
+    const int status = std::system(shell.c_str());
+    ProgramRun run{withLinuxLineEnds(readFile(folder.path() / ".program-output")),
+                   withLinuxLineEnds(readFile(folder.path() / ".program-errors")),
+                   WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    std::filesystem::remove(folder.path() / ".program-output");
+    std::filesystem::remove(folder.path() / ".program-errors");
+    return run;
+}
+
 EditorRun runEditorAfter(const std::string& shellPrefix, const ScratchDir& folder, const std::string& answers) {
     return runInFolder(folder, answers, shellPrefix + " " + editorCommand());
 }

@@ -26,6 +26,16 @@ std::string programCommand(const char* variable, const char* nativeProgram);
 // that file permissions bite.
 EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser = false);
 
+// Any program's run in folder: its standard output and error (CR LF as LF) and exit status.
+struct ProgramRun {
+    std::string output;
+    std::string errors;
+    int exitStatus;
+};
+
+// Runs the shell command (its arguments included) in folder, input from /dev/null.
+ProgramRun runProgram(const ScratchDir& folder, const std::string& command);
+
 // The same with shell words before the editor's command: limits, a timeout.
 EditorRun runEditorAfter(const std::string& shellPrefix, const ScratchDir& folder, const std::string& answers);
 
