@@ -2,7 +2,6 @@
 // memory that does not grow with the file, the loader's rules for section
 // data, encrypted files, ranges across sections, and failed list reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -165,7 +164,7 @@ TEST(ScoutHostile, AListItCannotReadOrWriteEndsTheRunAndIsNeverWritten) {
     fs::remove(folder.file("IntrvlAddr.dat"));
 
     // A list the user may write but not read: adding to it blind would put the header in its middle.
-    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) return;
+    if (!canRunAsOtherUser()) return;
     const std::string list = "# my list\r\nmine gta3.exe 0x10\r\n";
     writeFile(folder.file("IntrvlAddr.dat"), list);
     fs::permissions(folder.file("IntrvlAddr.dat"), fs::perms::owner_write | fs::perms::others_write);

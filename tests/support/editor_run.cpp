@@ -69,7 +69,18 @@ bool editorIsWindowsProgram() {
 
 bool canRunAsOtherUser() {
     if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) return false;
-    return !editorIsWindowsProgram() || std::getenv("GLYPHWRIGHT_OTHER_USER_WINEPREFIX") != nullptr;
+    if (editorIsWindowsProgram() && std::getenv("GLYPHWRIGHT_OTHER_USER_WINEPREFIX") == nullptr) return false;
+    // The other user must reach the program's files (a checkout in a private folder hides them).
+    std::string readable = "true";
+    const std::string command = editorCommand();
+    for (std::size_t start = 0, end; start < command.size(); start = end + 1) {
+        end = command.find(' ', start);
+        if (end == std::string::npos) end = command.size();
+        if (end > start) readable += " && test -r " + quoted(command.substr(start, end - start));
+    }
+    const std::string check = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
+                              " --clear-groups sh -c " + quoted(readable) + " 2>/dev/null";
+    return std::system(check.c_str()) == 0;
 }
 
 EditorRun runEditor(const ScratchDir& folder, const std::string& answers, bool asOtherUser) {
