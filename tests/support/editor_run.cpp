@@ -76,10 +76,10 @@ bool canRunAsOtherUser() {
     for (std::size_t start = 0, end; start < command.size(); start = end + 1) {
         end = command.find(' ', start);
         if (end == std::string::npos) end = command.size();
-        if (end > start) readable += " && test -r " + quoted(command.substr(start, end - start));
+        if (end > start) readable += " && test -r " + testsupport::quoted(command.substr(start, end - start));
     }
     const std::string check = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
-                              " --clear-groups sh -c " + quoted(readable) + " 2>/dev/null";
+                              " --clear-groups sh -c " + testsupport::quoted(readable) + " 2>/dev/null";
     return std::system(check.c_str()) == 0;
 }
 
