@@ -90,16 +90,25 @@ done
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
 # (median and maximum of 20 edits), and the game's CPU while the watcher idles
 # for 10 s; natively, and under Wine when the Windows build is there.
+# A timing that cannot be taken is reported, not fatal: these are figures, not tests.
+live_figure() {
+  local label=$1
+  shift
+  local figures
+  if figures=$("$@") && read -r median maximum idle <<<"$figures"; then
+    printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "$label" "$median" "$maximum" "$idle"
+  else
+    printf '%-34s not measured (the game did not answer in time)\n' "$label"
+  fi
+}
 mkdir -p live
-read -r median maximum idle < <("$bin/bench/bench_live_latency" live \
-  "$bin/tools/substitute_game_linux --watch 1 $bin/live/libGlyphlive.so")
-printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "Glyphlive, Linux" "$median" "$maximum" "$idle"
+live_figure "Glyphlive, Linux" "$bin/bench/bench_live_latency" live \
+  "$bin/tools/substitute_game_linux --watch 1 $bin/live/libGlyphlive.so"
 windows=$root/build/windows-x86
 if [ -f "$windows/live/Glyphlive.asi" ] && command -v wine >/dev/null; then
   mkdir -p wine
   cp "$windows/tools/substitute_game_1.exe" wine/gta3.exe
   cp "$windows/live/Glyphlive.asi" wine/
-  read -r median maximum idle < <(WINEPREFIX=$windows/wineprefix "$bin/bench/bench_live_latency" wine \
-    "$root/scripts/wine-run.sh ./gta3.exe --watch")
-  printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "Glyphlive, Windows under Wine" "$median" "$maximum" "$idle"
+  WINEPREFIX=$windows/wineprefix live_figure "Glyphlive, Windows under Wine" "$bin/bench/bench_live_latency" wine \
+    "$root/scripts/wine-run.sh ./gta3.exe --watch"
 fi
