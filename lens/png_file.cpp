@@ -1,7 +1,6 @@
 #include "png_file.h"
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "file_access.h"
@@ -22,6 +21,8 @@
 
 namespace {
 
+constexpr std::size_t kPngPathBytes = 4096;
+
 void appendBytes(void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<unsigned char>*>(context);
     const auto* begin = static_cast<const unsigned char*>(data);
@@ -33,12 +34,13 @@ void appendBytes(void* context, void* data, int size) {
 bool writePngFile(const char* path, int width, int height, const unsigned char* rgba) {
     std::vector<unsigned char> png;
     if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) return false;
-    const std::string temporary = std::string(path) + ".~" + std::to_string(processNumber()) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    char temporary[kPngPathBytes];
+    if (!temporaryPathBeside(path, temporary, sizeof temporary)) return false;
+    std::FILE* file = std::fopen(temporary, "wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     const bool closed = std::fclose(file) == 0;
-    if (written && closed && replaceFileWith(path, temporary.c_str())) return true;
-    std::remove(temporary.c_str());
+    if (written && closed && replaceFileWith(path, temporary)) return true;
+    std::remove(temporary);
     return false;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "file_access.h"
+#include "little_endian.h"
 #include "texture_decode.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr std::uint32_t kPal8 = 0x2000;
 constexpr std::uint32_t kPal4 = 0x4000;
 // Font dictionaries are a few megabytes; this bounds what is read into memory.
 constexpr std::uint64_t kLargestDictionary = 512ull << 20;
-
-std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t get32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(get16(p)) | (static_cast<std::uint32_t>(get16(p + 2)) << 16);
-}
 
 // A range of the file that a chunk may use: [at, end).
 struct Range {

@@ -23,8 +23,6 @@ std::uintptr_t liveTableAddress = 0;
 FileStamp lastSeen{};     // at the previous look
 FileStamp lastApplied{};  // of the text the game's table follows
 
-const char* buildLabel(GameBuild build) { return build == kBuildFourth ? "the fourth build" : gameBuildName(build); }
-
 // The values in block order: each font's 192 proportional values, then its unproportional one.
 void valuesOf(const PropTable& table, std::uint16_t (&values)[kValueCount]) {
     std::size_t at = 0;
@@ -90,10 +88,10 @@ bool startLiveEditing(GameBuild build, std::uintptr_t tableAddress) {
     }
     if (!hostMemoryReadable(tableAddress, kPropTableBytes)) {
         logLive("Glyphlive " GLYPH_VERSION " loaded: build %s, but its table at 0x%lX cannot be read; nothing is done.",
-                buildLabel(build), static_cast<unsigned long>(tableAddress));
+                targetNameOfBuild(build), static_cast<unsigned long>(tableAddress));
         return false;
     }
-    logLive("Glyphlive " GLYPH_VERSION " loaded: build %s, table at 0x%lX.", buildLabel(build),
+    logLive("Glyphlive " GLYPH_VERSION " loaded: build %s, table at 0x%lX.", targetNameOfBuild(build),
             static_cast<unsigned long>(tableAddress));
     if (stampOf(kLiveFile).exists) {
         applyLiveFile();

@@ -1,6 +1,7 @@
 // Files as the tools need them where the standard library has no word for it:
 // only regular files are read or patched, and a text is replaced whole.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 // Opens path like fopen with mode ("rb", "r" or "r+b"), but only when it is a
@@ -13,6 +14,10 @@ bool replaceFileWith(const char* to, const char* from);
 
 // A number no other running process has, for names of temporary files.
 unsigned long processNumber();
+
+// The name of a temporary file beside path that belongs to this process:
+// path.~<process number>.tmp. False when it does not fit size bytes.
+bool temporaryPathBeside(const char* path, char* temporaryPath, std::size_t size);
 
 // True when both paths name one existing file (also through other spellings
 // or links).

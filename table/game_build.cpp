@@ -62,6 +62,10 @@ const char* gameBuildName(GameBuild build) {
     }
 }
 
+const char* targetNameOfBuild(GameBuild build) {
+    return build == kBuildFourth ? "GTA_3_fourth_build" : gameBuildName(build);
+}
+
 std::uintptr_t tableAddressForBuild(GameBuild build) {
     switch (build) {
         case kBuildGta3_1_0: return 0x5FD120;

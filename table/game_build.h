@@ -33,5 +33,9 @@ GameBuild detectGameBuild();
 // The build's name; empty for the unrecognised and the fourth build.
 const char* gameBuildName(GameBuild build);
 
+// The name a build gets in the target list and the logs: one word, also for
+// the fourth build.
+const char* targetNameOfBuild(GameBuild build);
+
 // Where the build keeps its table in memory; 0 when no address is known.
 std::uintptr_t tableAddressForBuild(GameBuild build);

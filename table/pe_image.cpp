@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "little_endian.h"
+
 namespace {
 
 constexpr std::uint16_t kMachineI386 = 0x14C;
@@ -12,12 +14,6 @@ constexpr std::size_t kSectionHeaderBytes = 40;
 constexpr std::size_t kPe32ImageBaseField = 28;
 // The loader reads a section's data from its pointer rounded down to this.
 constexpr std::uint32_t kLoaderRawAlignment = 0x200;
-
-std::uint16_t get16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-std::uint32_t get32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(get16(bytes)) | (static_cast<std::uint32_t>(get16(bytes + 2)) << 16);
-}
 
 bool fits(const FileBytes& file, std::uint64_t at, std::uint64_t length) {
     return at <= file.size && length <= file.size - at;

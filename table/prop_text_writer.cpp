@@ -15,14 +15,6 @@ constexpr std::size_t kRowLegendBytes = 128;
 constexpr int kValuesPerRow = 8;
 constexpr std::size_t kTemporaryPathBytes = 600;
 
-// The text grows in a file of its own beside the target, named for this
-// process, so that neither a crash nor a second writer can leave a part of it
-// in the target.
-bool temporaryPathFor(const char* outputPath, char (&temporaryPath)[kTemporaryPathBytes]) {
-    const int length = std::snprintf(temporaryPath, sizeof temporaryPath, "%s.~%lu.tmp", outputPath, processNumber());
-    return length > 0 && static_cast<std::size_t>(length) < sizeof temporaryPath;
-}
-
 bool appendTableText(const char* outputPath, const char* headerName, TableSource source) {
     bool ok = appendFormatted(outputPath,
                           "############################################\r\n"
@@ -64,8 +56,11 @@ bool appendTableText(const char* outputPath, const char* headerName, TableSource
 TableSource tableSourceOf(const PropTable& table) { return TableSource{readFromTable, &table}; }
 
 bool writePropText(const char* outputPath, const char* headerName, TableSource source) {
+    // The text grows in a file of its own beside the target, named for this
+    // process, so that neither a crash nor a second writer can leave a part
+    // of it in the target.
     char temporaryPath[kTemporaryPathBytes];
-    if (!temporaryPathFor(outputPath, temporaryPath)) return false;
+    if (!temporaryPathBeside(outputPath, temporaryPath, sizeof temporaryPath)) return false;
     std::remove(temporaryPath);  // left by a crashed process that had our number
     if (appendTableText(temporaryPath, headerName, source) && replaceFileWith(outputPath, temporaryPath)) return true;
     std::remove(temporaryPath);

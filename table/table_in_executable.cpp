@@ -79,10 +79,6 @@ TableSearch findTableInExecutable(const char* path, TableFinding& finding, std::
     return result;
 }
 
-const char* targetNameOfBuild(GameBuild build) {
-    return build == kBuildFourth ? "GTA_3_fourth_build" : gameBuildName(build);
-}
-
 std::string hexText(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));

@@ -25,8 +25,5 @@ enum class TableSearch {
 // Scans the file at path; why says what was found when it is not found.
 TableSearch findTableInExecutable(const char* path, TableFinding& finding, std::string& why);
 
-// The name a build gets in the target list: one word.
-const char* targetNameOfBuild(GameBuild build);
-
 // 0x and upper-case hexadecimal digits.
 std::string hexText(std::uint32_t value);
