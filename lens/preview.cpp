@@ -21,7 +21,9 @@ struct Line {
     std::vector<int> glyphs;
     const PropTable* table;
     const PropTable* other;  // the table whose widths mark differences, or nullptr
+    const Texture* texture;
     int y;
+    int height;
 };
 
 // Advance of a glyph in pixels: its width value in units of 1/32 cell.
@@ -35,8 +37,9 @@ int drawnWidthOf(const FontFace& face, const Texture& texture, const PropTable& 
     return std::min(cell.width, static_cast<int>(std::lround(advanceOf(texture, table, font, index))));
 }
 
-int lineWidth(const Line& line, const Texture& texture) {
+int lineWidth(const Line& line) {
     const FontFace& face = kFontFaces[line.font];
+    const Texture& texture = *line.texture;
     double pen = 0;
     int right = 0;
     for (int index : line.glyphs) {
@@ -55,8 +58,9 @@ void blend(Canvas& canvas, int x, int y, const unsigned char* source) {
     for (int c = 0; c < 3; ++c) target[c] = static_cast<unsigned char>((source[c] * alpha + target[c] * (255 - alpha)) / 255);
 }
 
-void drawLine(Canvas& canvas, const Line& line, const Texture& texture, int lineHeight) {
+void drawLine(Canvas& canvas, const Line& line) {
     const FontFace& face = kFontFaces[line.font];
+    const Texture& texture = *line.texture;
     double pen = kMargin;
     for (int index : line.glyphs) {
         const int x = static_cast<int>(std::lround(pen));
@@ -72,7 +76,7 @@ void drawLine(Canvas& canvas, const Line& line, const Texture& texture, int line
         if (line.other != nullptr && line.other->font[line.font].prop[index] != line.table->font[line.font].prop[index]) {
             const int markWidth = std::max(2, static_cast<int>(std::lround(std::max(advance, 1.0))));
             for (int dy = 0; dy < kMarkHeight; ++dy) {
-                for (int dx = 0; dx < markWidth; ++dx) blend(canvas, x + dx, line.y + lineHeight - kMarkHeight + dy, kMark);
+                for (int dx = 0; dx < markWidth; ++dx) blend(canvas, x + dx, line.y + line.height - kMarkHeight + dy, kMark);
             }
         }
         pen += advance;
@@ -99,8 +103,6 @@ std::vector<int> titleGlyphs(const FontFace& face) {
 bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why) {
     const std::vector<std::vector<int>> text = textLines(request.text, skipped);
     std::vector<Line> lines;
-    std::vector<const Texture*> textureOfLine;
-    std::vector<int> heightOfLine;
     int y = kMargin;
     int width = 0;
     for (int font : request.fonts) {
@@ -112,10 +114,8 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
         }
         const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
         auto add = [&](std::vector<int> glyphs, const PropTable* table, const PropTable* other) {
-            lines.push_back(Line{font, std::move(glyphs), table, other, y});
-            textureOfLine.push_back(texture);
-            heightOfLine.push_back(lineHeight);
-            width = std::max(width, lineWidth(lines.back(), *texture));
+            lines.push_back(Line{font, std::move(glyphs), table, other, texture, y, lineHeight});
+            width = std::max(width, lineWidth(lines.back()));
             y += lineHeight;
         };
         add(titleGlyphs(face), request.table, nullptr);
@@ -136,6 +136,6 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
     canvas.height = y + kMargin;
     canvas.rgba.resize(static_cast<std::size_t>(canvas.width) * canvas.height * 4);
     for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) std::copy(kBackground, kBackground + 4, &canvas.rgba[i]);
-    for (std::size_t i = 0; i < lines.size(); ++i) drawLine(canvas, lines[i], *textureOfLine[i], heightOfLine[i]);
+    for (const Line& line : lines) drawLine(canvas, line);
     return true;
 }
