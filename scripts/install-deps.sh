@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs, when it is missing and we may (root with apt-get).
-# Native: cmake, g++, GoogleTest. Windows: the MinGW-w64 i686 cross compiler and 32-bit Wine.
+# Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu fonts, and for the page's tests
+# Node.js with npm, Chromium and Firefox ESR. Windows: the MinGW-w64 i686 cross compiler, its zlib
+# and 32-bit Wine.
 set -u
 want_windows=${1:-all}
 
@@ -16,10 +18,20 @@ command -v unzip >/dev/null || missing+=(unzip)
 [ -x /usr/bin/time ] || missing+=(time)
 command -v pgrep >/dev/null || missing+=(procps)
 command -v clang++ >/dev/null || missing+=(clang)
+[ -f /usr/include/boost/beast.hpp ] && [ -f /usr/include/boost/json/src.hpp ] || missing+=(libboost1.81-dev)
+[ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+[ -f /usr/include/stb/stb_truetype.h ] || missing+=(libstb-dev)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+[ -x /usr/bin/chromium ] || missing+=(chromium)
+[ -x /usr/bin/firefox-esr ] || missing+=(firefox-esr)
+command -v xdg-open >/dev/null || missing+=(xdg-utils)
 [ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] || missing+=(libclang-rt-dev)
 need_i386=no
 if [ "$want_windows" != native ]; then
   command -v i686-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-i686)
+  [ -f /usr/i686-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
   if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     missing+=(wine wine32:i386)
     need_i386=yes
