@@ -31,7 +31,13 @@ char folderPath[kPathBytes] = ".";
 char filePath[kPathBytes] = "fontsLIVE.dat";
 Found lastFound = Found::nothing;
 bool knowLastBytes = false;
-std::vector<unsigned char> lastBytes;  // as last written or applied
+
+// As last written or applied. Made on first use: the load runs before the
+// plugin's own static initialisation is done.
+std::vector<unsigned char>& lastBytes() {
+    static std::vector<unsigned char> bytes;
+    return bytes;
+}
 
 // Joins name to the current folder; the plain name where that cannot be done.
 void fixPath(const char* name, char (&path)[kPathBytes]) {
@@ -166,13 +172,23 @@ void startLiveFile() {
         lookAtLiveFile();
         return;
     }
-    if (!writePropText(filePath, kLiveFile, gameMemorySource(liveTableAddress))) {
-        logLive("%s cannot be written.", kLiveFile);
+    // Written beside it and moved in only while there is none: a save made
+    // meanwhile is the user's, and is applied instead.
+    char temporary[kPathBytes];
+    const bool written = temporaryPathBeside(filePath, temporary, sizeof temporary) &&
+                         writePropText(temporary, kLiveFile, gameMemorySource(liveTableAddress));
+    if (!written || !moveUnlessPresent(temporary, filePath)) {
+        std::remove(temporary);
+        if (written && factsOf(filePath).kind != PathKind::missing) {
+            lookAtLiveFile();
+        } else {
+            logLive("%s cannot be written.", kLiveFile);
+        }
         return;
     }
     logLive("%s written with the game's table: edit it and save, and the game follows.", kLiveFile);
     // Its own text is no edit: the game holds it already.
-    knowLastBytes = readLiveBytes(lastBytes) == BytesRead::read;
+    knowLastBytes = readLiveBytes(lastBytes()) == BytesRead::read;
     lastFound = Found::read;
 }
 
@@ -201,14 +217,14 @@ bool lookAtLiveFile() {
         case BytesRead::read: break;
     }
     found(Found::read, nullptr);
-    if (knowLastBytes && bytes == lastBytes) return false;
+    if (knowLastBytes && bytes == lastBytes()) return false;
     // Read again by the text reader: a save after the bytes above wakes the
     // watcher once more, and those bytes then differ from lastBytes.
     if (!applyLiveFile()) {
         found(Found::unreadable, kUnreadable);
         return true;
     }
-    lastBytes.swap(bytes);
+    lastBytes().swap(bytes);
     knowLastBytes = true;
     return false;
 }

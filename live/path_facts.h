@@ -18,3 +18,6 @@ PathFacts factsOf(const char* path);
 // it. False when it cannot be told or does not fit size bytes.
 bool currentFolder(char* folder, std::size_t size);
 char pathSeparator();
+
+// Renames from to to unless to exists: a file saved there meanwhile is kept.
+bool moveUnlessPresent(const char* from, const char* to);

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "path_facts.h"
 
 PathFacts factsOf(const char* path) {
@@ -14,3 +17,13 @@ PathFacts factsOf(const char* path) {
 bool currentFolder(char* folder, std::size_t size) { return getcwd(folder, size) != nullptr; }
 
 char pathSeparator() { return '/'; }
+
+bool moveUnlessPresent(const char* from, const char* to) {
+    if (link(from, to) == 0) {
+        unlink(from);  // a temporary left behind is harmless; the text is in place
+        return true;
+    }
+    // A file system without links: the narrow gap of a check before the rename.
+    if (errno == EEXIST || factsOf(to).kind != PathKind::missing) return false;
+    return std::rename(from, to) == 0;
+}

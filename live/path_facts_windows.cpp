@@ -17,3 +17,5 @@ bool currentFolder(char* folder, std::size_t size) {
 }
 
 char pathSeparator() { return '\\'; }
+
+bool moveUnlessPresent(const char* from, const char* to) { return MoveFileExA(from, to, 0) != 0; }
