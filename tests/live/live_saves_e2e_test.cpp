@@ -179,3 +179,31 @@ TEST_F(LiveSaves, ItSaysHowItWatchesAndNothingWakesWhileIdle) {
     pause(300);
     EXPECT_EQ(opensOver(folder, 1000), 0) << logOf(folder);
 }
+
+TEST_F(LiveSaves, WhatIsNoTableTextIsNotReadAndTheWatchGoesOn) {
+    RunningGame& game = startGame();
+    const std::string live = folder.file("fontsLIVE.dat");
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* line;
+    };
+    const Case cases[] = {
+        // A FIFO would block a read for good, and with it every later edit.
+        {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "is a FIFO or a device, not a file"},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, "is a folder, not a file"},
+        {"over 1 MiB", [](const std::string& path) { writeFile(path, std::string(3 * 1024 * 1024, '#')); },
+         "is larger than 1 MiB"},
+    };
+    std::uint16_t seed = 80;
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        fs::remove_all(live);
+        refused.make(live);
+        pause(300);
+        EXPECT_EQ(countOf(logOf(folder), refused.line), 1u) << logOf(folder);
+        fs::remove_all(live);
+        save(folder, textOf(++seed));
+        EXPECT_GE(secondsUntil(game, edited(kOriginal, seed), 2.0), 0.0) << logOf(folder);
+    }
+}
