@@ -193,6 +193,15 @@ void startLiveFile() {
 }
 
 const char* liveFolder() { return folderPath; }
+
+std::vector<unsigned char> liveFileNow() {
+    std::vector<unsigned char> bytes;
+    const PathFacts facts = factsOf(filePath);
+    if (facts.kind != PathKind::regular || facts.size > kLargestLiveFile || readLiveBytes(bytes) != BytesRead::read) {
+        bytes.clear();
+    }
+    return bytes;
+}
 const char* liveFilePath() { return filePath; }
 
 bool lookAtLiveFile() {

@@ -1,6 +1,7 @@
 // Live editing: the game's font table follows fontsLIVE.dat while the game runs.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game_build.h"
 
@@ -27,3 +28,7 @@ const char* liveFilePath();
 // what was last written or applied, whatever its size and time stamp say.
 // True when it could not be read now and wants another look in 100 ms.
 bool lookAtLiveFile();
+
+// The live file's bytes now, for telling whether a save is still going on;
+// empty when it is not a file that is read, or cannot be read now.
+std::vector<unsigned char> liveFileNow();

@@ -12,8 +12,8 @@ enum class Wake {
 };
 
 constexpr int kWithoutLimit = -1;
-constexpr int kSettleMilliseconds = 20;   // a save in pieces is read once it has been quiet this long
-constexpr int kSettleAtMost = 100;        // ...but a file saved without pause is read this often
+constexpr int kSettleMilliseconds = 20;  // a save in pieces is read once the file has stood still this long
+constexpr int kSettleAtMost = 100;       // ...but a file saved without pause is read this often
 constexpr int kLookAgainMilliseconds = 100;  // for a file that cannot be read yet, and without notification
 
 struct ChangeSource {

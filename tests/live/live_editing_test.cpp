@@ -3,9 +3,11 @@
 // waits between looks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -35,6 +37,8 @@ PropTable tableInImage(std::uintptr_t address) {
     tableFromBytes(table, bytes);
     return table;
 }
+
+void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 bool sameTable(const PropTable& a, const PropTable& b) {
     return testsamples::blockBytes(a) == testsamples::blockBytes(b);
@@ -218,29 +222,42 @@ TEST_F(LiveEditingTest, TheFileIsFollowedByItsFullPathWhenTheCurrentFolderChange
     fs::current_path(dir.path());
 }
 
+// The waits a watch asked for: U without limit, S a settling one (up to 20 ms), R a retry in 100 ms.
+std::string shapeOf(const std::vector<int>& waits) {
+    std::string shape;
+    for (int wait : waits) shape += wait == kWithoutLimit ? 'U' : wait == 100 ? 'R' : wait > 0 && wait <= 21 ? 'S' : '?';
+    return shape;
+}
+
 TEST_F(LiveEditingTest, TheWatchLooksFirstThenOnceEachSettledChangeAndWaitsWithoutLimitWhenIdle) {
     ASSERT_TRUE(start());
     save(withA(90));  // between the load and the watch
     ScriptedSource script;
     script.steps = {
         {Wake::change, [&] { save(withA(91)); }},
-        // The folder settles: changes keep coming, then 20 ms pass quietly.
+        // The file settles: saves keep coming, then 20 ms pass quietly.
         {Wake::change, [&] { save(withA(92)); }},
         {Wake::quiet, [&] { EXPECT_TRUE(sameTable(tableInImage(kAddress), withA(90))); }},
         // Its own log wakes it: the look finds nothing new.
         {Wake::change, nullptr},
         {Wake::quiet, nullptr},
+        // Other files change all the time while the live file stands still: it is read after 20 ms all the same.
+        {Wake::change, [&] { save(withA(93)); }},
+        {Wake::change, [] { pause(8); }},
+        {Wake::change, [] { pause(8); }},
+        {Wake::change, [] { pause(8); }},
+        {Wake::change, [&] { EXPECT_TRUE(sameTable(tableInImage(kAddress), withA(93))); }},
+        {Wake::quiet, nullptr},
     };
     const ChangeSource source = script.source(true);
     logHowItIsWatched(source);
     watchLiveFile(source);
-    EXPECT_TRUE(sameTable(tableInImage(kAddress), withA(92)));
-    EXPECT_EQ(memoryImageWrites(), 2u);  // the first look's and the settled change's
-    const std::vector<int> waits = {kWithoutLimit, 20, 20, kWithoutLimit, 20, kWithoutLimit};
-    EXPECT_EQ(script.waits, waits);
+    EXPECT_TRUE(sameTable(tableInImage(kAddress), withA(93)));
+    EXPECT_EQ(memoryImageWrites(), 3u);  // the first look's and each settled change's
+    EXPECT_EQ(shapeOf(script.waits), "USSUSUSSSUSU");
     EXPECT_TRUE(logHas("Watching " + fs::current_path().string()));
-    EXPECT_TRUE(logHas("by the system's change notification (a script): a change is read once the folder has been "
-                       "quiet for 20 ms.\r\n"))
+    EXPECT_TRUE(logHas("by the system's change notification (a script): a change is read once the file has stood "
+                       "still for 20 ms.\r\n"))
         << log();
 }
 
