@@ -34,8 +34,8 @@ void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::millisec
 class LiveSaves : public ::testing::Test {
 protected:
     // The game, answering, with the live file it wrote at load.
-    RunningGame& startGame(const std::string& wrapper = "") {
-        game_.reset(new RunningGame(folder, wrapper + layOutGame(folder, 1, "--watch")));
+    RunningGame& startGame(const std::string& command = "") {
+        game_.reset(new RunningGame(folder, command.empty() ? layOutGame(folder, 1, "--watch") : command));
         EXPECT_EQ(game_->tableNow(), hexOfTable(kOriginal));
         return *game_;
     }
@@ -106,9 +106,13 @@ TEST_F(LiveSaves, AnEditThatCannotBeReadWhenItArrivesIsAppliedOnceLetGo) {
         EXPECT_GE(secondsUntil(game, edited(kOriginal, 31), 4.0), 0.0) << logOf(folder);
         EXPECT_EQ(pclose(holder), 0);
     } else {
-        // Natively the game runs as a user the file's mode can keep out (root reads everything).
+        // Natively the game runs as a user the file's mode can keep out (root
+        // reads everything), from copies in the folder that user may run.
         fs::permissions(folder.path(), fs::perms::all);
-        RunningGame& game = startGame(geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "");
+        fs::copy_file(GLYPH_SUBSTITUTE_GAME, folder.path() / "substitute_game");
+        fs::copy_file(GLYPH_NATIVE_LIVE, folder.path() / "libGlyphlive.so");
+        const std::string unprivileged = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        RunningGame& game = startGame(unprivileged + "./substitute_game --watch 1 ./libGlyphlive.so");
         const std::string live = folder.file("fontsLIVE.dat");
         ASSERT_EQ(chmod(live.c_str(), 0), 0);
         saveInPlace(folder, textOf(31));  // its owner may still write it
