@@ -74,8 +74,8 @@ bool readGameTable(PropTable& table) {
 enum class BytesRead { read, cannotRead, tooLarge };
 
 // The whole file, never more than kLargestLiveFile bytes of it.
-BytesRead readLiveBytes(std::vector<unsigned char>& bytes) {
-    std::FILE* file = openRegularFile(filePath, "rb");
+BytesRead readLiveBytes(std::vector<unsigned char>& bytes, const char* path = filePath) {
+    std::FILE* file = openRegularFile(path, "rb");
     if (file == nullptr) return BytesRead::cannotRead;
     bytes.clear();
     unsigned char chunk[16384];
@@ -174,11 +174,14 @@ void startLiveFile() {
     }
     // Written beside it and moved in only while there is none: a save made
     // meanwhile is the user's, and is applied instead.
-    char temporary[kPathBytes];
+    char temporary[kPathBytes] = "";
     const bool written = temporaryPathBeside(filePath, temporary, sizeof temporary) &&
                          writePropText(temporary, kLiveFile, gameMemorySource(liveTableAddress));
+    // Its own text is no edit: the game holds it already.
+    knowLastBytes = written && readLiveBytes(lastBytes(), temporary) == BytesRead::read;
     if (!written || !moveUnlessPresent(temporary, filePath)) {
-        std::remove(temporary);
+        if (temporary[0] != '\0') std::remove(temporary);
+        knowLastBytes = false;
         if (written && factsOf(filePath).kind != PathKind::missing) {
             lookAtLiveFile();
         } else {
@@ -186,10 +189,8 @@ void startLiveFile() {
         }
         return;
     }
-    logLive("%s written with the game's table: edit it and save, and the game follows.", kLiveFile);
-    // Its own text is no edit: the game holds it already.
-    knowLastBytes = readLiveBytes(lastBytes()) == BytesRead::read;
     lastFound = Found::read;
+    logLive("%s written with the game's table: edit it and save, and the game follows.", kLiveFile);
 }
 
 const char* liveFolder() { return folderPath; }
@@ -202,6 +203,7 @@ std::vector<unsigned char> liveFileNow() {
     }
     return bytes;
 }
+
 const char* liveFilePath() { return filePath; }
 
 bool lookAtLiveFile() {
