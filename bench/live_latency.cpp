@@ -1,8 +1,10 @@
 // live_latency FOLDER COMMAND: starts a substitute game with Glyphlive in a
-// copy of FOLDER (COMMAND is the shell command that starts it there), saves 20 edits
-// of fontsLIVE.dat and measures for each the time until the game's memory
-// holds it; then the game's CPU time over 10 idle seconds.
-// Prints "MEDIAN_MS MAX_MS IDLE_CPU_PERCENT".
+// copy of FOLDER (COMMAND is the shell command that starts it there), saves
+// 20 edits of fontsLIVE.dat in each of two ways (a new file renamed over the
+// old one; the old file truncated and rewritten in place) and measures for
+// each the time from the finished save until the game's memory holds it;
+// then the game's CPU time over 10 idle seconds.
+// Prints "RENAMED_MEDIAN_MS RENAMED_MAX_MS IN_PLACE_MEDIAN_MS IN_PLACE_MAX_MS IDLE_CPU_PERCENT".
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +46,16 @@ double cpuSeconds(pid_t pid) {
     return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+constexpr int kEdits = 20;  // of each save style
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double maximum(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
 PropTable tableWith(const PropTable& start, int edit) {
     PropTable table = start;
     table.font[0].prop[33] = static_cast<std::uint16_t>(100 + edit);
@@ -66,32 +78,51 @@ int main(int argc, char** argv) {
         return 1;
     }
     PropTable start{};
-    std::vector<double> milliseconds;
-    for (int edit = 0; edit < 20; ++edit) {
+    std::string text;
+    std::vector<double> renamed;
+    std::vector<double> inPlace;
+    for (int edit = 0; edit < 2 * kEdits; ++edit) {
+        const bool rename = edit % 2 == 0;
         const PropTable table = tableWith(start, edit);
         const std::string wanted = hexOfTable(table);
-        writePropText(scratch.file(".saving").c_str(), "fontsLIVE.dat", tableSourceOf(table));
-        const auto saved = std::chrono::steady_clock::now();
-        fs::rename(scratch.file(".saving"), scratch.file("fontsLIVE.dat"));
+        if (rename) {
+            writePropText(scratch.file(".saving").c_str(), "fontsLIVE.dat", tableSourceOf(table));
+        } else {
+            writePropText(scratch.file(".edit").c_str(), "fontsLIVE.dat", tableSourceOf(table));
+            text = readFile(scratch.file(".edit"));
+        }
+        std::chrono::steady_clock::time_point saved;
+        if (rename) {
+            fs::rename(scratch.file(".saving"), scratch.file("fontsLIVE.dat"));
+            saved = std::chrono::steady_clock::now();
+        } else {
+            {
+                std::ofstream out(scratch.file("fontsLIVE.dat"), std::ios::binary | std::ios::trunc);
+                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            }
+            saved = std::chrono::steady_clock::now();
+        }
         for (;;) {
             const double elapsed =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saved).count();
             if (game.tableNow() == wanted) {
-                milliseconds.push_back(elapsed);
+                (rename ? renamed : inPlace).push_back(elapsed);
                 break;
             }
             if (elapsed > 5000) {
                 std::fprintf(stderr, "edit %d did not arrive\n", edit);
                 return 1;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        // A hand that moves on: the next save a little later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
     const double before = cpuSeconds(game.pid());
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double idle = (cpuSeconds(game.pid()) - before) / 10.0 * 100.0;
     game.stop();
-    std::printf("%.0f %.0f %.3f\n", (milliseconds[9] + milliseconds[10]) / 2, milliseconds.back(), idle);
+    std::printf("%.0f %.0f %.0f %.0f %.3f\n", median(renamed), maximum(renamed), median(inPlace), maximum(inPlace),
+                idle);
     return 0;
 }

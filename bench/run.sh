@@ -109,15 +109,17 @@ done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
 
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
-# (median and maximum of 20 edits), and the game's CPU while the watcher idles
-# for 10 s; natively, and under Wine when the Windows build is there.
+# (median and maximum of 20 edits for each save style: renamed over, rewritten
+# in place), and the game's CPU while the watcher idles for 10 s; natively,
+# and under Wine when the Windows build is there.
 # A timing that cannot be taken is reported, not fatal: these are figures, not tests.
 live_figure() {
   local label=$1
   shift
   local figures
-  if figures=$("$@") && read -r median maximum idle <<<"$figures"; then
-    printf '%-34s median %4d ms, max %4d ms; idle CPU %s %% of a core\n' "$label" "$median" "$maximum" "$idle"
+  if figures=$("$@") && read -r renamed_median renamed_max in_place_median in_place_max idle <<<"$figures"; then
+    printf '%-34s renamed over: median %3d ms, max %3d ms; rewritten in place: median %3d ms, max %3d ms; idle CPU %s %% of a core\n' \
+      "$label" "$renamed_median" "$renamed_max" "$in_place_median" "$in_place_max" "$idle"
   else
     printf '%-34s not measured (the game did not answer in time)\n' "$label"
   fi

@@ -9,13 +9,16 @@
 namespace {
 
 constexpr long kLogLimit = 64 * 1024 - 128;  // room for the closing line
+constexpr std::size_t kPathBytes = 4096;
+char logPath[kPathBytes] = "Glyphlive.log";
 long logBytes = 0;
 bool logFull = false;
 
 }  // namespace
 
-void startLiveLog() {
-    std::remove(kLiveLogFile);
+void startLiveLog(const char* path) {
+    std::snprintf(logPath, sizeof logPath, "%s", path);
+    if (std::FILE* log = std::fopen(logPath, "wb")) std::fclose(log);
     logBytes = 0;
     logFull = false;
 }
@@ -30,8 +33,8 @@ void logLive(const char* format, ...) {
     const auto length = static_cast<long>(std::strlen(line)) + 2;
     if (logBytes + length > kLogLimit) {
         logFull = true;
-        appendFormatted(kLiveLogFile, "The log is full: later events are not logged.\r\n");
+        appendFormatted(logPath, "The log is full: later events are not logged.\r\n");
         return;
     }
-    if (appendFormatted(kLiveLogFile, "%s\r\n", line)) logBytes += length;
+    if (appendFormatted(logPath, "%s\r\n", line)) logBytes += length;
 }

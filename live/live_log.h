@@ -4,8 +4,10 @@
 
 constexpr const char* kLiveLogFile = "Glyphlive.log";
 
-// Removes the log of an earlier load.
-void startLiveLog();
+// Empties the log of an earlier load at path (its full path, fixed for the
+// life of the plugin). Emptied rather than removed: a log that cannot be
+// removed would otherwise grow across runs.
+void startLiveLog(const char* path);
 
 // Appends one line (printf-style, at most 511 characters) and CR LF.
 #if defined(__GNUC__)

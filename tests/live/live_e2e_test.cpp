@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "editor_run.h"
-#include "running_game.h"
+#include "live_game.h"
 #include "table_samples.h"
 
 using namespace testsupport;
@@ -18,47 +18,6 @@ using testsamples::tableText;
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* windowsBuild() { return std::getenv("GLYPH_WINDOWS_BUILD"); }
-bool underWine() { return windowsBuild() != nullptr; }
-
-// A game folder for build (0: no known build) and the command that starts it.
-std::string layOutGame(const ScratchDir& folder, int build, const std::string& mode) {
-    if (underWine()) {
-        const fs::path tools = fs::path(windowsBuild()) / "tools";
-        fs::copy_file(tools / ("substitute_game_" + std::to_string(build) + ".exe"), folder.path() / "gta3.exe");
-        fs::copy_file(fs::path(windowsBuild()) / "live" / "Glyphlive.asi", folder.path() / "Glyphlive.asi");
-        return std::string(std::getenv("GLYPH_WINE_RUN")) + " ./gta3.exe " + mode;
-    }
-    // Natively build 5 stands for memory of no known build.
-    return std::string(GLYPH_SUBSTITUTE_GAME) + " " + mode + " " + std::to_string(build == 0 ? 5 : build) + " " +
-           GLYPH_NATIVE_LIVE;
-}
-
-PropTable edited(PropTable table, std::uint16_t seed) {
-    table.font[0].prop[33] = seed;  // A
-    table.font[1].prop[140] = static_cast<std::uint16_t>(seed + 1000);
-    table.font[2].unprop = static_cast<std::uint16_t>(65535 - seed);
-    return table;
-}
-
-// Saves text as an editor would: a new file renamed over the old one.
-void save(const ScratchDir& folder, const std::string& text) {
-    writeFile(folder.file(".saving"), text);
-    fs::rename(folder.file(".saving"), folder.file("fontsLIVE.dat"));
-}
-
-// Seconds until the game's memory holds table, or -1 after limit seconds.
-double secondsUntil(RunningGame& game, const PropTable& table, double limit) {
-    const std::string wanted = hexOfTable(table);
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (game.tableNow() == wanted) return seconds;
-        if (seconds > limit) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 class LiveTest : public ::testing::TestWithParam<int> {};
 
