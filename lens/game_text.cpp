@@ -19,6 +19,8 @@ constexpr Latin1Code kLatin1Codes[] = {
     {0xA1, 176}, {0xB4, 177}, {0xBA, 95},
 };
 
+}  // namespace
+
 int gameCodeOf(unsigned long codePoint) {
     if (codePoint < 128) return static_cast<int>(codePoint);
     for (const Latin1Code& entry : kLatin1Codes) {
@@ -26,6 +28,8 @@ int gameCodeOf(unsigned long codePoint) {
     }
     return 0;
 }
+
+namespace {
 
 // The next code point of text from at on. A byte that starts no well-formed
 // UTF-8 sequence is taken as Latin-1 (a Windows console passes its own code

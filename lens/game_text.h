@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// The game's own code for a character: itself below 128, the code of the
+// Latin-1 letters it draws, else 0 (no glyph).
+int gameCodeOf(unsigned long codePoint);
+
 // A line break in the decoded text.
 constexpr int kLineBreak = -1;
 
