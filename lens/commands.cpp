@@ -116,8 +116,8 @@ int runTexturesCommand(int argc, char** argv) {
     for (std::size_t i = 0; i < textures.size(); ++i) {
         const Texture& texture = textures[i];
         const std::string out = folder + "/" + names[i];
-        if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data())) {
-            return failed(out, "cannot be written");
+        if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data(), why)) {
+            return failed(out, "cannot be written: " + why);
         }
         std::printf("%-32s %5u x %-5u %-12s %s\n", texture.name, texture.width, texture.height,
                     pixelFormatName(texture).c_str(), out.c_str());
@@ -153,7 +153,9 @@ int runPreviewCommand(int argc, char** argv) {
     Canvas canvas{};
     int skipped = 0;
     if (!renderPreview(request, canvas, skipped, why)) return failed(argv[2], why);
-    if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data())) return failed(out, "cannot be written");
+    if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data(), why)) {
+        return failed(out, "cannot be written: " + why);
+    }
     if (skipped > 0) std::printf("warning: %d characters have no glyph in the game and were skipped\n", skipped);
     std::printf("wrote %s\n", out.c_str());
     return 0;
@@ -189,7 +191,9 @@ int runSuggestCommand(int argc, char** argv) {
         changed[id] = suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
     }
     const std::string header = baseNameOf(out);
-    if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table))) return failed(out, "cannot be written");
+    if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table), why)) {
+        return failed(out, "cannot be written: " + why);
+    }
     for (int id = 0; id < 3; ++id) std::printf("%s: %d widths changed\n", kFontFaces[id].title, changed[id]);
     std::printf("wrote %s\n", out.c_str());
     return 0;

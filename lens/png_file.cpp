@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "file_access.h"
+#include "whole_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr std::size_t kPngPathBytes = 4096;
-
 void appendBytes(void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<unsigned char>*>(context);
     const auto* begin = static_cast<const unsigned char*>(data);
@@ -31,16 +29,11 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool writePngFile(const char* path, int width, int height, const unsigned char* rgba) {
+bool writePngFile(const char* path, int width, int height, const unsigned char* rgba, std::string& why) {
     std::vector<unsigned char> png;
-    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) return false;
-    char temporary[kPngPathBytes];
-    if (!temporaryPathBeside(path, temporary, sizeof temporary)) return false;
-    std::FILE* file = std::fopen(temporary, "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && replaceFileWith(path, temporary)) return true;
-    std::remove(temporary);
-    return false;
+    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) {
+        why = "the picture cannot be encoded";
+        return false;
+    }
+    return writeWholeFile(path, png.data(), png.size(), why);
 }

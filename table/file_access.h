@@ -15,9 +15,14 @@ bool replaceFileWith(const char* to, const char* from);
 // A number no other running process has, for names of temporary files.
 unsigned long processNumber();
 
+// The bytes a path may have, its ending NUL included: the system's limit,
+// 4096 on Linux, MAX_PATH (260) for the Windows programs.
+extern const std::size_t kLongestPathBytes;
+
 // The name of a temporary file beside path that belongs to this process:
-// path.~<process number>.tmp. False when it does not fit size bytes.
-bool temporaryPathBeside(const char* path, char* temporaryPath, std::size_t size);
+// path.~<process number>.tmp, or path.~<process number>-<attempt>.tmp for
+// a later attempt. False when it does not fit size bytes.
+bool temporaryPathBeside(const char* path, char* temporaryPath, std::size_t size, unsigned attempt = 0);
 
 // True when both paths name one existing file (also through other spellings
 // or links).

@@ -1,11 +1,14 @@
 #include "file_access.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+
+const std::size_t kLongestPathBytes = PATH_MAX;
 
 std::FILE* openRegularFile(const char* path, const char* mode) {
     const int access = std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY;

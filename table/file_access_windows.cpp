@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+const std::size_t kLongestPathBytes = MAX_PATH;
+
 std::FILE* openRegularFile(const char* path, const char* mode) {
     // Device names (CON, NUL, COM1) and pipes open like files but never end.
     std::FILE* file = std::fopen(path, mode);
