@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "char_map.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
@@ -27,7 +28,7 @@ int usage(const char* what) {
                  "[Error] %s\n"
                  "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
                  "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--compare OTHER.TXT] [--out FILE.png]\n"
+                 "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
                  "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n",
                  what);
     return 2;
@@ -129,7 +130,7 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--compare", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why.c_str());
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {
@@ -146,6 +147,11 @@ int runPreviewCommand(int argc, char** argv) {
     PropTable other{};
     if (!readTable(argv[3], table)) return 1;
     if (options.get("--compare") != nullptr && !readTable(options.get("--compare"), other)) return 1;
+    CharMap map{};
+    if (options.get("--map") != nullptr) {
+        if (!charMapByName(options.get("--map"), map, why)) return failed("--map", why);
+        request.map = &map;
+    }
     request.textures = &textures;
     request.table = &table;
     request.compare = options.get("--compare") != nullptr ? &other : nullptr;

@@ -52,7 +52,7 @@ unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
-std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped) {
+std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map) {
     std::vector<int> indices;
     skipped = 0;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -61,7 +61,7 @@ std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped) {
             indices.push_back(kLineBreak);
             continue;
         }
-        const int code = gameCodeOf(codePoint);
+        const int code = map != nullptr ? slotOfCodePoint(*map, static_cast<std::uint32_t>(codePoint)) + 32 : gameCodeOf(codePoint);
         if (code < 32) {
             ++skipped;
             continue;
