@@ -13,6 +13,7 @@
 #include "preview.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
+#include "text_argument.h"
 #include "txd_reader.h"
 #include "width_suggest.h"
 
@@ -137,7 +138,10 @@ int runPreviewCommand(int argc, char** argv) {
         if (std::strcmp(font, "all") == 0 || std::strcmp(font, kFontFaces[id].option) == 0) request.fonts.push_back(id);
     }
     if (request.fonts.empty()) return usage("--font takes bank, pager, heading or all");
-    request.text = options.get("--text") != nullptr ? options.get("--text") : kDefaultPreviewText;
+    request.text = kDefaultPreviewText;
+    for (int i = 4; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--text") == 0) request.text = utf8Argument(argc, argv, i + 1);
+    }
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "preview.png";
 
     std::vector<unsigned char> bytes;
