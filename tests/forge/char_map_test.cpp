@@ -51,6 +51,18 @@ TEST(CharMap, AMapFileGivesOnlyItsOwnCodes) {
     }
 }
 
+TEST(CharMap, TheReadmesPolishMapPutsEachLowercaseLetter23CodesAfterItsCapital) {
+    const std::string path = std::string(GLYPH_GOLDEN_DIR) + "/../../docs/polish.map";
+    CharMap map{};
+    std::string why;
+    ASSERT_TRUE(charMapByName(path.c_str(), map, why)) << why;
+    for (int code = 128; code <= 136; ++code) {
+        ASSERT_NE(at(map, code), 0u) << code;
+        // The lowercase letter of each of these capitals is the next code point.
+        EXPECT_EQ(at(map, code + 23), at(map, code) + (at(map, code) == 0xD3 ? 0x20 : 1)) << code;
+    }
+}
+
 TEST(CharMap, ABadLineIsNamedByItsNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"65 U+41\n66\n", "line 2: expected CODE U+XXXX"},
