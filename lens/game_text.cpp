@@ -31,6 +31,15 @@ int gameCodeOf(unsigned long codePoint) {
 
 namespace {
 
+// A character the map names goes to its slot; any other to the game's own
+// code, unless the map gave that code to another character.
+int codeThroughMap(const CharMap& map, unsigned long codePoint) {
+    const int slot = slotOfCodePoint(map, static_cast<std::uint32_t>(codePoint));
+    if (slot >= 0) return slot + 32;
+    const int code = gameCodeOf(codePoint);
+    return code >= 32 && map.codePoint[code - 32] != 0 ? 0 : code;
+}
+
 // The next code point of text from at on. A byte that starts no well-formed
 // UTF-8 sequence is taken as Latin-1 (a Windows console passes its own code
 // page, which agrees with Latin-1 on the letters the game draws).
@@ -61,7 +70,7 @@ std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const Cha
             indices.push_back(kLineBreak);
             continue;
         }
-        const int code = map != nullptr ? slotOfCodePoint(*map, static_cast<std::uint32_t>(codePoint)) + 32 : gameCodeOf(codePoint);
+        const int code = map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
         if (code < 32) {
             ++skipped;
             continue;

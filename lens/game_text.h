@@ -16,7 +16,8 @@ constexpr int kLineBreak = -1;
 // The glyph indices (code - 32) of text, kLineBreak for each newline; a
 // character without a glyph in the game (code 0 after the game's mapping,
 // and control characters) is left out and counted in skipped.
-// With a map, the characters are looked up in it instead of the game's codes.
+// With a map, a character it names goes to its slot, any other to the game's
+// code unless the map gave that code to another character.
 std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map = nullptr);
 
 // The default preview text: upper-case letters; lower-case letters and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "char_map.h"
+#include "game_text.h"
 #include "scratch.h"
 
 using namespace testsupport;
@@ -61,6 +62,19 @@ TEST(CharMap, TheReadmesPolishMapPutsEachLowercaseLetter23CodesAfterItsCapital) 
         // The lowercase letter of each of these capitals is the next code point.
         EXPECT_EQ(at(map, code + 23), at(map, code) + (at(map, code) == 0xD3 ? 0x20 : 1)) << code;
     }
+}
+
+TEST(CharMap, TextThroughAMapFileKeepsTheGameCodesItDoesNotTake) {
+    ScratchDir folder;
+    writeFile(folder.file("polish.map"), "128 U+0104\n151 U+0105\n");
+    CharMap map{};
+    std::string why;
+    ASSERT_TRUE(charMapByName(folder.file("polish.map").c_str(), map, why)) << why;
+    int skipped = 0;
+    // A, Ą, ą, É (game code 135), and À, whose code 128 now shows Ą.
+    const std::vector<int> indices = glyphIndicesOf(u8"A\u0104\u0105\u00C9\u00C0", skipped, &map);
+    EXPECT_EQ(indices, (std::vector<int>{'A' - 32, 128 - 32, 151 - 32, 135 - 32}));
+    EXPECT_EQ(skipped, 1);
 }
 
 TEST(CharMap, ABadLineIsNamedByItsNumber) {
