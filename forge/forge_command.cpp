@@ -20,10 +20,12 @@
 #include "txd_reader.h"
 #include "txd_writer.h"
 #include "whole_file.h"
+#include "whole_file_read.h"
 
 namespace {
 
 constexpr std::uint64_t kLargestFontFile = 64ull << 20;
+constexpr std::uint64_t kLargestDictionary = 512ull << 20;
 constexpr long kLargestEm = 1024;
 // New dictionaries: the sizes of the translation dictionaries, by font id.
 constexpr int kNewTextureSize[3] = {1024, 256, 512};
@@ -130,35 +132,14 @@ bool outputsAreNoInputs(const Request& request) {
     return true;
 }
 
-bool readFontBytes(const char* path, std::vector<unsigned char>& bytes, std::string& why) {
-    std::FILE* file = openRegularFile(path, "rb");
-    if (file == nullptr) {
-        why = "cannot be opened (no regular file)";
-        return false;
-    }
-    unsigned char chunk[65536];
-    bool tooLarge = false;
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (bytes.size() + got > kLargestFontFile) {
-            tooLarge = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readFailed) why = "cannot be read";
-    if (tooLarge) why = "is larger than any font this program reads (64 MB)";
-    return !readFailed && !tooLarge;
-}
-
-bool readBaseTable(const char* path, PropTable& table) {
-    propTable = PropTable{};
-    switch (readPropTextQuietly(path)) {
-        case PropTextRead::values: table = propTable; return true;
-        case PropTextRead::missing: failed(path, "cannot be opened (no regular file)"); return false;
-        case PropTextRead::unreadable: failed(path, "cannot be read"); return false;
-        case PropTextRead::noValues: failed(path, "holds no [PROP] or [UNPROP] values"); return false;
+// An input read whole; false, with why, when it cannot be.
+bool readInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
+               std::string& why) {
+    switch (readWholeFile(path, largest, bytes)) {
+        case WholeFileRead::read: return true;
+        case WholeFileRead::missing: why = "cannot be opened (no regular file)"; return false;
+        case WholeFileRead::unreadable: why = "cannot be read"; return false;
+        case WholeFileRead::tooLarge: why = tooLarge; return false;
     }
     return false;
 }
@@ -241,7 +222,7 @@ int runForge(int argc, char** argv) {
     }
     std::vector<unsigned char> fontBytes;
     FontFile font{};
-    if (!readFontBytes(request.font, fontBytes, why) ||
+    if (!readInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why) ||
         !checkFontFile(ByteSpan{fontBytes.data(), fontBytes.size()}, font, why)) {
         return failed(request.font, why + "; nothing was written");
     }
@@ -258,11 +239,16 @@ int runForge(int argc, char** argv) {
 
     std::vector<unsigned char> baseBytes;
     TextureDictionary baseTextures;
-    if (request.base != nullptr && !loadTextureDictionary(request.base, baseBytes, baseTextures, why)) {
+    if (request.base != nullptr &&
+        (!readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
+                    baseBytes, why) ||
+         !readTextureDictionary(ByteSpan{baseBytes.data(), baseBytes.size()}, baseTextures, why))) {
         return failed(request.base, why + "; nothing was written");
     }
     PropTable table{};
-    if (request.baseTable != nullptr && !readBaseTable(request.baseTable, table)) return 1;
+    if (request.baseTable != nullptr && !readPropTextInto(request.baseTable, table, why)) {
+        return failed(request.baseTable, why + "; nothing was written");
+    }
 
     std::vector<ForgedTexture> textures;
     textures.reserve(3);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "text_argument.h"
+#include "same_file_check.h"
 #include "txd_reader.h"
+#include "whole_file.h"
 #include "width_suggest.h"
 
 namespace {
@@ -67,14 +71,44 @@ bool parseOptions(int argc, char** argv, int first, const std::vector<std::strin
 
 // A table text into table; false after the error line.
 bool readTable(const char* path, PropTable& table) {
-    propTable = PropTable{};
-    switch (readPropTextQuietly(path)) {
-        case PropTextRead::values: table = propTable; return true;
-        case PropTextRead::missing: failed(path, "cannot be opened (no regular file)"); return false;
-        case PropTextRead::unreadable: failed(path, "cannot be read"); return false;
-        case PropTextRead::noValues: failed(path, "holds no [PROP] or [UNPROP] values"); return false;
+    std::string why;
+    if (readPropTextInto(path, table, why)) return true;
+    failed(path, why);
+    return false;
+}
+
+// An input of a command and what the command takes it for.
+struct Input {
+    const char* path;  // nullptr for an option not given
+    const char* role;
+};
+
+// True, after one line naming both, when output is one of the inputs: the
+// command then reads and writes nothing.
+bool outputIsAnInput(const std::string& output, std::initializer_list<Input> inputs) {
+    for (const Input& input : inputs) {
+        if (input.path == nullptr || inputThatIsOutput(output.c_str(), {input.path}) == nullptr) continue;
+        std::fprintf(stderr, "[Error] the output %s is the %s %s itself: nothing is written\n", output.c_str(),
+                     input.role, input.path);
+        return true;
     }
     return false;
+}
+
+// The textures of the fonts, decoded from the dictionary; a font whose
+// texture is missing is left to the command to report.
+bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& textures, const std::vector<int>& fonts,
+                        std::string& why) {
+    for (int id : fonts) {
+        Texture* texture = findTexture(textures, kFontFaces[id].textureName);
+        if (texture != nullptr && texture->rgba.empty() && !decodeTextureOf(dictionary.bytes, *texture, why)) return false;
+    }
+    return true;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
 }
 
 // A file name for a texture: the name the dictionary gives it may hold
@@ -88,7 +122,28 @@ std::string pngNameOf(const Texture& texture, std::size_t position) {
         name += plain ? c : '_';
     }
     if (name.empty() || name.find_first_not_of('.') == std::string::npos) name = "texture" + std::to_string(position);
-    return name + ".png";
+    return name;
+}
+
+// A file name of its own for every texture, also where names differ only in
+// case (one file on Windows): a later texture of a taken name gets its
+// position in the dictionary added ("font2" at 3: font2-3.png), and a number
+// after that when even that is taken.
+std::vector<std::string> pngNamesOf(const TextureDictionary& textures) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;  // in lower case
+    const auto isTaken = [&taken](const std::string& name) { return taken.count(lowerCase(name)) != 0; };
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const std::string stem = pngNameOf(textures[i], i);
+        std::string name = stem + ".png";
+        if (isTaken(name)) name = stem + "-" + std::to_string(i) + ".png";
+        for (unsigned number = 2; isTaken(name); ++number) {
+            name = stem + "-" + std::to_string(i) + "-" + std::to_string(number) + ".png";
+        }
+        taken.insert(lowerCase(name));
+        names.push_back(name);
+    }
+    return names;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -102,25 +157,24 @@ int runTexturesCommand(int argc, char** argv) {
     if (argc < 3 || argc > 4) return usage("textures needs a dictionary and at most a folder");
     const char* path = argv[2];
     const std::string folder = argc == 4 ? argv[3] : ".";
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
     std::string why;
-    if (!loadTextureDictionary(path, bytes, textures, why)) return failed(path, why);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        std::string name = pngNameOf(textures[i], i);
-        // Two textures of one name each get a file of their own.
-        for (const std::string& taken : names) {
-            if (taken == name) name = name.substr(0, name.size() - 4) + "-" + std::to_string(i) + ".png";
-        }
-        names.push_back(name);
+    if (!openTextureDictionary(path, dictionary, textures, why)) return failed(path, why);
+    std::vector<std::string> outputs;
+    for (const std::string& name : pngNamesOf(textures)) outputs.push_back(folder + "/" + name);
+    for (const std::string& out : outputs) {
+        if (outputIsAnInput(out, {{path, "dictionary"}})) return 1;
     }
+    if (!createFolders(folder.c_str(), why)) return failed(folder, "cannot be created: " + why);
     for (std::size_t i = 0; i < textures.size(); ++i) {
-        const Texture& texture = textures[i];
-        const std::string out = folder + "/" + names[i];
+        Texture& texture = textures[i];
+        const std::string& out = outputs[i];
+        if (!decodeTextureOf(dictionary.bytes, texture, why)) return failed(path, why);
         if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data(), why)) {
             return failed(out, "cannot be written: " + why);
         }
+        std::vector<unsigned char>().swap(texture.rgba);  // one texture's pixels at a time
         std::printf("%-32s %5u x %-5u %-12s %s\n", texture.name, texture.width, texture.height,
                     pixelFormatName(texture).c_str(), out.c_str());
     }
@@ -143,10 +197,13 @@ int runPreviewCommand(int argc, char** argv) {
         if (std::strcmp(argv[i], "--text") == 0) request.text = utf8Argument(argc, argv, i + 1);
     }
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "preview.png";
+    if (outputIsAnInput(out, {{argv[2], "dictionary"}, {argv[3], "table text"}, {options.get("--compare"), "--compare text"}})) {
+        return 1;
+    }
 
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
-    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    if (!openTextureDictionary(argv[2], dictionary, textures, why)) return failed(argv[2], why);
     PropTable table{};
     PropTable other{};
     if (!readTable(argv[3], table)) return 1;
@@ -156,6 +213,7 @@ int runPreviewCommand(int argc, char** argv) {
         if (!charMapByName(options.get("--map"), map, why)) return failed("--map", why);
         request.map = &map;
     }
+    if (!decodeFontTextures(dictionary, textures, request.fonts, why)) return failed(argv[2], why);
     request.textures = &textures;
     request.table = &table;
     request.compare = options.get("--compare") != nullptr ? &other : nullptr;
@@ -185,12 +243,14 @@ int runSuggestCommand(int argc, char** argv) {
         }
     }
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "suggested.txt";
+    if (outputIsAnInput(out, {{argv[2], "dictionary"}, {argv[3], "base text"}})) return 1;
 
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
-    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    if (!openTextureDictionary(argv[2], dictionary, textures, why)) return failed(argv[2], why);
     PropTable table{};
     if (!readTable(argv[3], table)) return 1;
+    if (!decodeFontTextures(dictionary, textures, {0, 1, 2}, why)) return failed(argv[2], why);
     int changed[3] = {0, 0, 0};
     for (int id = 0; id < 3; ++id) {
         const Texture* texture = findTexture(textures, kFontFaces[id].textureName);

@@ -2,6 +2,7 @@
 // only regular files are read or patched, and a text is replaced whole.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // Opens path like fopen with mode ("rb", "r" or "r+b"), but only when it is a
@@ -9,8 +10,8 @@
 // does, and opening one never blocks.
 std::FILE* openRegularFile(const char* path, const char* mode);
 
-// Renames from over to, replacing an existing to in one step.
-bool replaceFileWith(const char* to, const char* from);
+// The size of an open file, also past 4 GB; false when it cannot be told.
+bool fileSizeOf(std::FILE* file, std::uint64_t& size);
 
 // A number no other running process has, for names of temporary files.
 unsigned long processNumber();

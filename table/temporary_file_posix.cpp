@@ -66,3 +66,12 @@ bool renameOver(const char* to, const char* from, std::string& why) {
     why = std::strerror(errno);
     return false;
 }
+
+bool makeFolder(const char* path, std::string& why) {
+    if (mkdir(path, 0777) == 0) return true;
+    const int cause = errno;
+    struct stat status {};
+    if (cause == EEXIST && stat(path, &status) == 0 && S_ISDIR(status.st_mode)) return true;
+    why = std::strerror(cause == EEXIST ? ENOTDIR : cause);
+    return false;
+}

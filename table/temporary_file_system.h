@@ -17,3 +17,6 @@ bool keepPermissionsOf(const char* target, std::FILE* file, std::string& why);
 
 // Renames from over to in one step; the cause in why when it fails.
 bool renameOver(const char* to, const char* from, std::string& why);
+
+// Makes one folder; true also when a folder of that name exists.
+bool makeFolder(const char* path, std::string& why);

@@ -62,3 +62,15 @@ bool renameOver(const char* to, const char* from, std::string& why) {
     why = systemMessage(GetLastError());
     return false;
 }
+
+bool makeFolder(const char* path, std::string& why) {
+    if (CreateDirectoryA(path, nullptr) != 0) return true;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(path);
+    if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return true;
+    }
+    why = error == ERROR_ALREADY_EXISTS ? "a file of that name is in the way" : systemMessage(error);
+    return false;
+}

@@ -66,3 +66,17 @@ bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::
     }
     return replaceTargetWith(temporary, why);
 }
+
+bool createFolders(const char* path, std::string& why) {
+    const std::string folder = path;
+    // Each folder from the top down; a drive ("C:") or the root needs none.
+    for (std::size_t end = folder.find_first_of("/\\", 1); ; end = folder.find_first_of("/\\", end + 1)) {
+        const std::string upper = folder.substr(0, end);
+        const bool drive = upper.size() == 2 && upper[1] == ':';
+        if (!upper.empty() && !drive && upper.find_first_not_of("/\\") != std::string::npos &&
+            !makeFolder(upper.c_str(), why)) {
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}

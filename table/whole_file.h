@@ -28,3 +28,8 @@ void discardTemporary(TemporaryFile& temporary);
 // Replaces path with the bytes, whole or not at all; false, with the cause
 // in why, when that fails.
 bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::string& why);
+
+// Creates the folder path and the folders above it that are missing; false,
+// with the system's cause in why, when one cannot be made or a file is in the
+// way.
+bool createFolders(const char* path, std::string& why);
