@@ -15,6 +15,7 @@
 
 #include "char_map.h"
 #include "editor_run.h"
+#include "png_image.h"
 #include "prop_text_reader.h"
 #include "table_samples.h"
 #include "ttf_builder.h"
@@ -23,16 +24,12 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
-#include "stb_image.h"
 #include "stb_truetype.h"
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -128,23 +125,6 @@ std::vector<RawTexture> readNewDictionary(const std::string& b, std::uint32_t st
     EXPECT_EQ(le32(b, at + 8), stamp);
     EXPECT_EQ(at + 12, b.size());
     return textures;
-}
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Image readPng(const std::string& path) {
-    const std::string bytes = readFile(path);
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                                  &image.width, &image.height, &channels, 4);
-    if (pixels == nullptr) return image;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
 }
 
 PropTable readTable(const std::string& path) {
