@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "font_faces.h"
 #include "font_file.h"
 #include "font_scale.h"
+#include "forge_options.h"
 #include "forged_texture.h"
 #include "glyph_draw.h"
 #include "file_access.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::uint64_t kLargestFontFile = 64ull << 20;
 constexpr std::uint64_t kLargestDictionary = 512ull << 20;
-constexpr long kLargestEm = 1024;
 // New dictionaries: the sizes of the translation dictionaries, by font id.
 constexpr int kNewTextureSize[3] = {1024, 256, 512};
 // ... and their order in the file: font1, pager, font2.
@@ -47,76 +46,8 @@ int usage(const std::string& what) {
     return 2;
 }
 
-struct Request {
-    const char* font = nullptr;
-    const char* map = nullptr;
-    const char* out = nullptr;
-    const char* widths = nullptr;
-    const char* base = nullptr;
-    const char* baseTable = nullptr;
-    bool drawn[3] = {true, true, true};
-    long em[3] = {0, 0, 0};  // pixels per em, 0 for the fitting scale
-};
-
-// FONT=PX of --em: FONT one of bank, pager, heading, all.
-bool parseEm(const char* value, long (&em)[3], std::string& why) {
-    const char* equals = std::strchr(value, '=');
-    why = "--em takes FONT=PX: bank, pager, heading or all, and 1 to 1024 pixels per em";
-    if (equals == nullptr) return false;
-    const std::string font(value, equals);
-    char* end = nullptr;
-    const long pixels = std::strtol(equals + 1, &end, 10);
-    if (equals[1] == '\0' || *end != '\0' || pixels < 1 || pixels > kLargestEm) return false;
-    bool known = false;
-    for (int id = 0; id < 3; ++id) {
-        if (font == "all" || font == kFontFaces[id].option) {
-            em[id] = pixels;
-            known = true;
-        }
-    }
-    return known;
-}
-
-bool parseRequest(int argc, char** argv, Request& request, std::string& why) {
-    request.font = argv[1];
-    for (int i = 2; i < argc; i += 2) {
-        const std::string name = argv[i];
-        if (i + 1 >= argc) {
-            why = name + " needs a value";
-            return false;
-        }
-        const char* value = argv[i + 1];
-        if (name == "--map") request.map = value;
-        else if (name == "--out") request.out = value;
-        else if (name == "--widths") request.widths = value;
-        else if (name == "--base") request.base = value;
-        else if (name == "--base-table") request.baseTable = value;
-        else if (name == "--em") {
-            if (!parseEm(value, request.em, why)) return false;
-        } else if (name == "--font") {
-            bool known = false;
-            for (int id = 0; id < 3; ++id) {
-                request.drawn[id] = std::strcmp(value, "all") == 0 || std::strcmp(value, kFontFaces[id].option) == 0;
-                known = known || request.drawn[id];
-            }
-            if (!known) {
-                why = "--font takes bank, pager, heading or all";
-                return false;
-            }
-        } else {
-            why = "unknown option " + name;
-            return false;
-        }
-    }
-    if (request.map == nullptr || request.out == nullptr || request.widths == nullptr) {
-        why = "--map, --out and --widths are needed";
-        return false;
-    }
-    return true;
-}
-
 // The outputs must be none of the inputs, nor each other, however spelled.
-bool outputsAreNoInputs(const Request& request) {
+bool outputsAreNoInputs(const ForgeRequest& request) {
     for (const char* output : {request.out, request.widths}) {
         const char* clash = inputThatIsOutput(output, {request.font, request.map, request.base, request.baseTable});
         if (clash == nullptr && std::strcmp(output, request.font) == 0) clash = request.font;
@@ -210,9 +141,9 @@ int listMaps() {
 int runForge(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
     if (argc < 2 || argv[1][0] == '-') return usage("Glyphforge needs a font file");
-    Request request;
+    ForgeRequest request;
     std::string why;
-    if (!parseRequest(argc, argv, request, why)) return usage(why);
+    if (!parseForgeRequest(argc, argv, request, why)) return usage(why);
     if (!outputsAreNoInputs(request)) return 1;
 
     CharMap map{};
