@@ -168,12 +168,18 @@ int runForge(int argc, char** argv) {
         }
     }
 
+    // The base's textures are listed; only those drawn over are decoded, the
+    // others are copied as they are, whatever their format.
     std::vector<unsigned char> baseBytes;
     TextureDictionary baseTextures;
     if (request.base != nullptr &&
-        (!readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
-                    baseBytes, why) ||
-         !readTextureDictionary(ByteSpan{baseBytes.data(), baseBytes.size()}, baseTextures, why))) {
+        !readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
+                   baseBytes, why)) {
+        return failed(request.base, why + "; nothing was written");
+    }
+    const ByteSpan baseFile{baseBytes.data(), baseBytes.size()};
+    const FileBytes baseReads = fileBytesOf(baseFile);
+    if (request.base != nullptr && !listTextureDictionary(baseReads, baseTextures, why)) {
         return failed(request.base, why + "; nothing was written");
     }
     PropTable table{};
@@ -189,13 +195,17 @@ int runForge(int argc, char** argv) {
             textures.push_back(newForgedTexture(face, kNewTextureSize[id], kNewTextureSize[id]));
             continue;
         }
-        const Texture* base = findTexture(baseTextures, face.textureName);
-        if (base == nullptr && request.drawn[id]) {
+        Texture* base = findTexture(baseTextures, face.textureName);
+        if (!request.drawn[id]) {
+            textures.push_back(ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}});
+            continue;
+        }
+        if (base == nullptr) {
             return failed(request.base, std::string("has no texture \"") + face.textureName + "\" for " + face.title +
                                             "; nothing was written");
         }
-        textures.push_back(base != nullptr ? forgedTextureOver(face, *base, ByteSpan{baseBytes.data(), baseBytes.size()})
-                                           : ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}});
+        if (!decodeTextureOf(baseReads, *base, why)) return failed(request.base, why + "; nothing was written");
+        textures.push_back(forgedTextureOver(face, *base, baseFile));
     }
 
     FontReport reports[3];
@@ -217,7 +227,7 @@ int runForge(int argc, char** argv) {
         for (const ForgedTexture& texture : textures) {
             if (texture.redrawn) redrawn.push_back(&texture);
         }
-        if (!dictionaryOverBase(ByteSpan{baseBytes.data(), baseBytes.size()}, redrawn, dictionary, why)) {
+        if (!dictionaryOverBase(baseFile, redrawn, dictionary, why)) {
             return failed(request.base, why + "; nothing was written");
         }
     }
