@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
-cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens substitute_game_linux \
+cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens Glyphforge substitute_game_linux \
   bench_measure bench_make_inputs bench_live_latency bench_png_rows >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
@@ -107,6 +107,17 @@ for dictionary in fonts extra; do
   done
 done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
+
+# Glyphforge: a full three-font build from DejaVu Sans (the Russian map, all
+# three textures new), median of five; goals 0.5 s and 64 MB.
+forge=$bin/forge/Glyphforge
+mkdir -p forge
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf forge/font.ttf
+read -r seconds peak status < <(for _ in 1 2 3 4 5; do
+  "$measure" forge /dev/null "$forge" font.ttf --map russian --out fonts.txd --widths fonts.txt
+done | sort -n | sed -n 3p)
+[ "$status" = 0 ] || { echo "Glyphforge failed"; exit 1; }
+printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphforge, DejaVu Sans, 3 fonts" "$seconds" "" "$peak"
 
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
 # (median and maximum of 20 edits for each save style: renamed over, rewritten

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "char_map.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
 #include "preview.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
+#include "text_argument.h"
 #include "same_file_check.h"
 #include "txd_reader.h"
 #include "whole_file.h"
@@ -31,7 +33,7 @@ int usage(const char* what) {
                  "[Error] %s\n"
                  "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
                  "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--compare OTHER.TXT] [--out FILE.png]\n"
+                 "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
                  "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n",
                  what);
     return 2;
@@ -69,13 +71,9 @@ bool parseOptions(int argc, char** argv, int first, const std::vector<std::strin
 
 // A table text into table; false after the error line.
 bool readTable(const char* path, PropTable& table) {
-    propTable = PropTable{};
-    switch (readPropTextQuietly(path)) {
-        case PropTextRead::values: table = propTable; return true;
-        case PropTextRead::missing: failed(path, "cannot be opened (no regular file)"); return false;
-        case PropTextRead::unreadable: failed(path, "cannot be read"); return false;
-        case PropTextRead::noValues: failed(path, "holds no [PROP] or [UNPROP] values"); return false;
-    }
+    std::string why;
+    if (readPropTextInto(path, table, why)) return true;
+    failed(path, why);
     return false;
 }
 
@@ -187,14 +185,17 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--compare", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why.c_str());
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {
         if (std::strcmp(font, "all") == 0 || std::strcmp(font, kFontFaces[id].option) == 0) request.fonts.push_back(id);
     }
     if (request.fonts.empty()) return usage("--font takes bank, pager, heading or all");
-    request.text = options.get("--text") != nullptr ? options.get("--text") : kDefaultPreviewText;
+    request.text = kDefaultPreviewText;
+    for (int i = 4; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--text") == 0) request.text = utf8Argument(argc, argv, i + 1);
+    }
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "preview.png";
     if (outputIsAnInput(out, {{argv[2], "dictionary"}, {argv[3], "table text"}, {options.get("--compare"), "--compare text"}})) {
         return 1;
@@ -207,6 +208,11 @@ int runPreviewCommand(int argc, char** argv) {
     PropTable other{};
     if (!readTable(argv[3], table)) return 1;
     if (options.get("--compare") != nullptr && !readTable(options.get("--compare"), other)) return 1;
+    CharMap map{};
+    if (options.get("--map") != nullptr) {
+        if (!charMapByName(options.get("--map"), map, why)) return failed("--map", why);
+        request.map = &map;
+    }
     if (!decodeFontTextures(dictionary, textures, request.fonts, why)) return failed(argv[2], why);
     request.textures = &textures;
     request.table = &table;

@@ -19,12 +19,25 @@ constexpr Latin1Code kLatin1Codes[] = {
     {0xA1, 176}, {0xB4, 177}, {0xBA, 95},
 };
 
+}  // namespace
+
 int gameCodeOf(unsigned long codePoint) {
     if (codePoint < 128) return static_cast<int>(codePoint);
     for (const Latin1Code& entry : kLatin1Codes) {
         if (entry.latin1 == codePoint) return entry.code;
     }
     return 0;
+}
+
+namespace {
+
+// A character the map names goes to its slot; any other to the game's own
+// code, unless the map gave that code to another character.
+int codeThroughMap(const CharMap& map, unsigned long codePoint) {
+    const int slot = slotOfCodePoint(map, static_cast<std::uint32_t>(codePoint));
+    if (slot >= 0) return slot + 32;
+    const int code = gameCodeOf(codePoint);
+    return code >= 32 && map.codePoint[code - 32] != 0 ? 0 : code;
 }
 
 // The smallest value a sequence of 2, 3 or 4 bytes may carry: anything less
@@ -60,7 +73,7 @@ unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
-std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped) {
+std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map) {
     std::vector<int> indices;
     skipped = 0;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -69,7 +82,7 @@ std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped) {
             indices.push_back(kLineBreak);
             continue;
         }
-        const int code = gameCodeOf(codePoint);
+        const int code = map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
         if (code < 32) {
             ++skipped;
             continue;

@@ -4,13 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "char_map.h"
+
+// The game's own code for a character: itself below 128, the code of the
+// Latin-1 letters it draws, else 0 (no glyph).
+int gameCodeOf(unsigned long codePoint);
+
 // A line break in the decoded text.
 constexpr int kLineBreak = -1;
 
 // The glyph indices (code - 32) of text, kLineBreak for each newline; a
 // character without a glyph in the game (code 0 after the game's mapping,
 // and control characters) is left out and counted in skipped.
-std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped);
+// With a map, a character it names goes to its slot, any other to the game's
+// code unless the map gave that code to another character.
+std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map = nullptr);
 
 // The default preview text: upper-case letters; lower-case letters and
 // digits; punctuation and the accented letters the table covers.

@@ -84,9 +84,9 @@ void drawLine(Canvas& canvas, const Line& line) {
 }
 
 // The text's lines as glyph indices.
-std::vector<std::vector<int>> textLines(const std::string& text, int& skipped) {
+std::vector<std::vector<int>> textLines(const std::string& text, const CharMap* map, int& skipped) {
     std::vector<std::vector<int>> lines(1);
-    for (int index : glyphIndicesOf(text, skipped)) {
+    for (int index : glyphIndicesOf(text, skipped, map)) {
         if (index == kLineBreak) lines.emplace_back();
         else lines.back().push_back(index);
     }
@@ -101,7 +101,7 @@ std::vector<int> titleGlyphs(const FontFace& face) {
 }  // namespace
 
 bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why) {
-    const std::vector<std::vector<int>> text = textLines(request.text, skipped);
+    const std::vector<std::vector<int>> text = textLines(request.text, request.map, skipped);
     std::vector<Line> lines;
     int y = kMargin;
     int width = 0;

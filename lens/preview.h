@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "char_map.h"
 #include "prop_table.h"
 #include "txd_reader.h"
 
@@ -11,6 +12,7 @@ struct PreviewRequest {
     const TextureDictionary* textures;
     std::vector<int> fonts;    // font ids, drawn under each other in this order
     std::string text;          // UTF-8; newlines break lines
+    const CharMap* map;        // the text's characters to slots, or nullptr for the game's codes
     const PropTable* table;
     const PropTable* compare;  // drawn under each line of table, or nullptr
 };

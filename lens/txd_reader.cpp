@@ -116,6 +116,8 @@ bool readTextureNative(const FileBytes& file, Range body, Texture& texture, std:
     Range structBody{};
     if (!takeChunk(file, body, type, structBody, why)) return false;
     if (type != kStructChunk) return fail(why, "a texture has no texture header");
+    texture.structOffset = structBody.at - kChunkHeaderBytes;
+    texture.structEnd = structBody.end;
     return readTextureStruct(file, structBody, texture, why);
 }
 
@@ -140,6 +142,7 @@ bool listTextureDictionary(const FileBytes& file, TextureDictionary& textures, s
     const std::uint16_t count = get16(countField);
     for (std::uint16_t i = 0; i < count; ++i) {
         Range native{};
+        const std::uint64_t chunkOffset = dictionary.at;
         if (!takeChunk(file, dictionary, type, native, why)) return false;
         if (type != kTextureNativeChunk) {
             char text[96];
@@ -147,6 +150,8 @@ bool listTextureDictionary(const FileBytes& file, TextureDictionary& textures, s
             return fail(why, text);
         }
         textures.emplace_back();
+        textures.back().chunkOffset = chunkOffset;
+        textures.back().chunkEnd = native.end;
         if (!readTextureNative(file, native, textures.back(), why)) return false;
     }
     return true;

@@ -25,6 +25,9 @@ struct Texture {
     // Where the bytes the pixels come from lie in the file.
     std::uint64_t paletteOffset, paletteBytes;
     std::uint64_t dataOffset, dataBytes;
+    // Its Texture Native chunk, header included, and the struct chunk in it.
+    std::uint64_t chunkOffset, chunkEnd;
+    std::uint64_t structOffset, structEnd;
 };
 
 using TextureDictionary = std::vector<Texture>;

@@ -117,3 +117,14 @@ PropTextRead readPropText(const char* path) {
     }
     return result;
 }
+
+bool readPropTextInto(const char* path, PropTable& table, std::string& why) {
+    propTable = PropTable{};
+    switch (readPropTextQuietly(path)) {
+        case PropTextRead::values: table = propTable; return true;
+        case PropTextRead::missing: why = "cannot be opened (no regular file)"; return false;
+        case PropTextRead::unreadable: why = "cannot be read"; return false;
+        case PropTextRead::noValues: why = "holds no [PROP] or [UNPROP] values"; return false;
+    }
+    return false;
+}

@@ -1,5 +1,8 @@
 // Reads an edited table text back into propTable.
 #pragma once
+#include <string>
+
+#include "prop_table.h"
 
 enum class PropTextRead {
     missing,     // no regular file that can be opened for reading
@@ -15,3 +18,7 @@ PropTextRead readPropTextQuietly(const char* path);
 // The same, and every result but values gets an "[Error] " line naming the
 // text on standard output.
 PropTextRead readPropText(const char* path);
+
+// A table text read on its own into table (zero where the text gives
+// nothing); false, with what is wrong in why, for every result but values.
+bool readPropTextInto(const char* path, PropTable& table, std::string& why);

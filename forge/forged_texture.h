@@ -1,0 +1,44 @@
+// A font texture as Glyphforge draws it: a fresh PAL8 texture of the shape the
+// translation dictionaries have, or a base dictionary's texture, kept in its
+// PAL8 | 8888 format or turned to 8888.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "file_bytes.h"
+#include "font_faces.h"
+#include "txd_reader.h"
+
+struct Ink {
+    unsigned char r, g, b;
+};
+
+struct ForgedTexture {
+    const FontFace* face;
+    int width;
+    int height;
+    bool palettised;                     // PAL8 with 8888 entries, else 8888
+    std::vector<unsigned char> palette;  // 256 entries of R G B A when palettised
+    std::vector<unsigned char> pixels;   // an index a pixel when palettised, else R G B A
+    const Texture* base;                 // the base's texture it replaces, or nullptr for a new one
+    bool redrawn;                        // a cell of it was drawn
+    // The palette index of each alpha drawn in the face's ink (nearest entries).
+    std::vector<int> indexOfAlpha;
+};
+
+// The ink a face's glyphs are drawn in: white for BANK and HEADING, black for PAGER.
+Ink inkOf(const FontFace& face);
+
+// A new texture of width × height, every cell empty.
+ForgedTexture newForgedTexture(const FontFace& face, int width, int height);
+
+// The base's texture, its pixels as stored (PAL8 | 8888) or as decoded.
+ForgedTexture forgedTextureOver(const FontFace& face, const Texture& base, const ByteSpan& baseFile);
+
+// Replaces the cell's pixels with the glyph's coverage (width × height of
+// the cell, rows from the top): ink with that alpha, or for PAGER alpha on
+// where the coverage is at least half.
+void paintCell(ForgedTexture& texture, const CellRect& cell, const std::vector<unsigned char>& coverage);
+
+// The texture's pixels as R G B A, for the tests and the checks.
+std::vector<unsigned char> rgbaOf(const ForgedTexture& texture);

@@ -1,0 +1,139 @@
+#include "char_map.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "file_access.h"
+#include "game_text.h"
+
+namespace {
+
+// Map files are a few hundred lines; this bounds what is read of one.
+constexpr long kLongestMapLine = 1024;
+constexpr int kFirstCode = 32;
+constexpr int kLastCode = kFirstCode + kPropCount - 1;
+constexpr int kLastGameLetterCode = 176;  // ¡; ´ (177) and º (95) are no letters of their own
+
+void fillGame(CharMap& map) {
+    std::memset(&map, 0, sizeof map);
+    for (std::uint32_t c = kFirstCode; c < 128; ++c) map.codePoint[c - kFirstCode] = c;
+    for (std::uint32_t c = 0xA0; c <= 0xFF; ++c) {
+        const int code = gameCodeOf(c);
+        if (code >= 128 && code <= kLastGameLetterCode) map.codePoint[code - kFirstCode] = c;
+    }
+}
+
+void fillRussian(CharMap& map) {
+    fillGame(map);
+    for (int i = 0; i < 32; ++i) {
+        map.codePoint[128 - kFirstCode + i] = 0x0410 + i;  // А … Я
+        map.codePoint[160 - kFirstCode + i] = 0x0430 + i;  // а … я
+    }
+}
+
+bool lineError(std::string& why, const char* path, int line, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text, "line %d: %s", line, what);
+    why = std::string(path) + ": " + text;
+    return false;
+}
+
+const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+    return p;
+}
+
+// One line without its comment: empty, or CODE U+XXXX.
+bool parseMapLine(const char* text, CharMap& map, bool (&given)[kPropCount], const char* path, int line,
+                  std::string& why) {
+    const char* p = skipBlanks(text);
+    if (*p == '\0') return true;
+    long code = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 4; ++p, ++digits) code = code * 10 + (*p - '0');
+    if (digits == 0 || (*p != ' ' && *p != '\t')) return lineError(why, path, line, "expected CODE U+XXXX");
+    if (code < kFirstCode || code > kLastCode) return lineError(why, path, line, "the code lies outside 32 to 223");
+    p = skipBlanks(p);
+    if ((p[0] != 'U' && p[0] != 'u') || p[1] != '+') return lineError(why, path, line, "expected CODE U+XXXX");
+    p += 2;
+    std::uint32_t value = 0;
+    digits = 0;
+    for (;; ++p, ++digits) {
+        const char c = *p;
+        const int hex = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (hex < 0 || digits == 6) break;
+        value = value * 16 + static_cast<std::uint32_t>(hex);
+    }
+    if (digits == 0 || *skipBlanks(p) != '\0') return lineError(why, path, line, "expected CODE U+XXXX");
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return lineError(why, path, line, "no character has that number");
+    }
+    const int slot = static_cast<int>(code) - kFirstCode;
+    if (given[slot]) return lineError(why, path, line, "the code was given a character before");
+    given[slot] = true;
+    map.codePoint[slot] = value;
+    return true;
+}
+
+bool readMapFile(const char* path, CharMap& map, std::string& why) {
+    std::FILE* file = openRegularFile(path, "rb");
+    if (file == nullptr) {
+        why = std::string(path) + ": no built-in map of that name (game, russian) and no map file that can be opened";
+        return false;
+    }
+    std::memset(&map, 0, sizeof map);
+    bool given[kPropCount] = {};
+    std::string text;
+    int line = 1;
+    bool ok = true;
+    bool inComment = false;
+    for (int c; ok && (c = std::fgetc(file)) != EOF;) {
+        if (c == '\n') {
+            ok = parseMapLine(text.c_str(), map, given, path, line, why);
+            text.clear();
+            inComment = false;
+            ++line;
+        } else if (c == '#' || inComment) {
+            inComment = true;
+        } else if (c == '\0') {
+            ok = lineError(why, path, line, "holds a NUL byte");
+        } else if (static_cast<long>(text.size()) >= kLongestMapLine) {
+            ok = lineError(why, path, line, "is longer than 1024 bytes");
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    if (ok && std::ferror(file) != 0) {
+        why = std::string(path) + ": cannot be read";
+        ok = false;
+    }
+    if (ok) ok = parseMapLine(text.c_str(), map, given, path, line, why);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+const BuiltInCharMap kBuiltInCharMaps[] = {
+    {"game", "the game's own codes: ASCII in slots 0-95, its accented Latin letters at codes 128-176", fillGame},
+    {"russian", "as game, with \xD0\x90-\xD0\xAF at codes 128-159 and \xD0\xB0-\xD1\x8F at 160-191", fillRussian},
+};
+const int kBuiltInCharMapCount = sizeof kBuiltInCharMaps / sizeof kBuiltInCharMaps[0];
+
+bool charMapByName(const char* nameOrFile, CharMap& map, std::string& why) {
+    for (const BuiltInCharMap& builtIn : kBuiltInCharMaps) {
+        if (std::strcmp(nameOrFile, builtIn.name) == 0) {
+            builtIn.fill(map);
+            return true;
+        }
+    }
+    return readMapFile(nameOrFile, map, why);
+}
+
+int slotOfCodePoint(const CharMap& map, std::uint32_t codePoint) {
+    if (codePoint == 0) return -1;
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (map.codePoint[slot] == codePoint) return slot;
+    }
+    return -1;
+}

@@ -1,0 +1,24 @@
+#include "whole_file_read.h"
+
+#include <cstdio>
+
+#include "file_access.h"
+
+WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    std::FILE* file = openRegularFile(path, "rb");
+    if (file == nullptr) return WholeFileRead::missing;
+    unsigned char chunk[65536];
+    bool tooLarge = false;
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + got > largest) {
+            tooLarge = true;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || tooLarge) bytes.clear();
+    return failed ? WholeFileRead::unreadable : tooLarge ? WholeFileRead::tooLarge : WholeFileRead::read;
+}

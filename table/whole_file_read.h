@@ -1,0 +1,14 @@
+// A regular file read whole into memory, for inputs that are read entirely
+// (a font, a dictionary to rewrite), with a bound on their size.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+enum class WholeFileRead {
+    read,
+    missing,     // no regular file that can be opened for reading
+    unreadable,  // a read failed part-way
+    tooLarge,    // larger than the bound: nothing of it is kept
+};
+
+WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector<unsigned char>& bytes);

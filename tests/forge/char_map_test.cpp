@@ -1,0 +1,112 @@
+// The character maps: the built-in ones at the codes the game and the
+// translations use, and map files with their errors named by line.
+#include <gtest/gtest.h>
+
+#include "char_map.h"
+#include "game_text.h"
+#include "scratch.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::uint32_t at(const CharMap& map, int code) { return map.codePoint[code - 32]; }
+
+}  // namespace
+
+TEST(CharMap, TheBuiltInMapsPutEachCharacterAtItsGameCode) {
+    CharMap game{}, russian{};
+    std::string why;
+    ASSERT_TRUE(charMapByName("game", game, why));
+    ASSERT_TRUE(charMapByName("russian", russian, why));
+    const struct {
+        const CharMap& map;
+        int code;
+        std::uint32_t codePoint;
+    } cases[] = {
+        {game, 32, 0x20},     {game, 65, 'A'},      {game, 95, '_'},      {game, 127, 0x7F},   {game, 128, 0xC0},
+        {game, 131, 0xC4},    {game, 150, 0xDF},    {game, 151, 0xE0},    {game, 172, 0xFC},   {game, 173, 0xD1},
+        {game, 174, 0xF1},    {game, 175, 0xBF},    {game, 176, 0xA1},    {game, 177, 0},      {game, 223, 0},
+        {russian, 65, 'A'},   {russian, 128, 0x410}, {russian, 159, 0x42F}, {russian, 160, 0x430},
+        {russian, 191, 0x44F}, {russian, 192, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(at(c.map, c.code), c.codePoint) << "code " << c.code;
+    EXPECT_EQ(slotOfCodePoint(russian, 0x416), 134 - 32);
+    EXPECT_EQ(slotOfCodePoint(russian, 0xC0), -1);  // Russian letters took the accented ones' codes
+}
+
+TEST(CharMap, AMapFileGivesOnlyItsOwnCodes) {
+    ScratchDir folder;
+    writeFile(folder.file("polish.map"),
+              "# Polish over the accented capitals\r\n"
+              "128 U+015A   # Ś\r\n"
+              "\r\n"
+              "   151\tu+015b\r\n"
+              "223 U+1F600");  // no line end at the end
+    CharMap map{};
+    std::string why;
+    ASSERT_TRUE(charMapByName(folder.file("polish.map").c_str(), map, why)) << why;
+    for (int code = 32; code < 224; ++code) {
+        const std::uint32_t expected = code == 128 ? 0x15A : code == 151 ? 0x15B : code == 223 ? 0x1F600 : 0;
+        EXPECT_EQ(at(map, code), expected) << "code " << code;
+    }
+}
+
+TEST(CharMap, TheReadmesPolishMapPutsEachLowercaseLetter23CodesAfterItsCapital) {
+    const std::string path = std::string(GLYPH_GOLDEN_DIR) + "/../../docs/polish.map";
+    CharMap map{};
+    std::string why;
+    ASSERT_TRUE(charMapByName(path.c_str(), map, why)) << why;
+    for (int code = 128; code <= 136; ++code) {
+        ASSERT_NE(at(map, code), 0u) << code;
+        // The lowercase letter of each of these capitals is the next code point.
+        EXPECT_EQ(at(map, code + 23), at(map, code) + (at(map, code) == 0xD3 ? 0x20 : 1)) << code;
+    }
+}
+
+TEST(CharMap, TextThroughAMapFileKeepsTheGameCodesItDoesNotTake) {
+    ScratchDir folder;
+    writeFile(folder.file("polish.map"), "128 U+0104\n151 U+0105\n");
+    CharMap map{};
+    std::string why;
+    ASSERT_TRUE(charMapByName(folder.file("polish.map").c_str(), map, why)) << why;
+    int skipped = 0;
+    // A, Ą, ą, É (game code 135), and À, whose code 128 now shows Ą.
+    const std::vector<int> indices = glyphIndicesOf(u8"A\u0104\u0105\u00C9\u00C0", skipped, &map);
+    EXPECT_EQ(indices, (std::vector<int>{'A' - 32, 128 - 32, 151 - 32, 135 - 32}));
+    EXPECT_EQ(skipped, 1);
+}
+
+TEST(CharMap, ABadLineIsNamedByItsNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"65 U+41\n66\n", "line 2: expected CODE U+XXXX"},
+        {"31 U+41\n", "line 1: the code lies outside 32 to 223"},
+        {"# ok\n224 U+41\n", "line 2: the code lies outside 32 to 223"},
+        {"65 0041\n", "line 1: expected CODE U+XXXX"},
+        {"65 U+41 B\n", "line 1: expected CODE U+XXXX"},
+        {"65 U+\n", "line 1: expected CODE U+XXXX"},
+        {"65 U+1234567\n", "line 1: expected CODE U+XXXX"},
+        {"65 U+110000\n", "line 1: no character has that number"},
+        {"65 U+D800\n", "line 1: no character has that number"},
+        {"65 U+0\n", "line 1: no character has that number"},
+        {"65 U+41\n\n65 U+42\n", "line 3: the code was given a character before"},
+        {"-65 U+41\n", "line 1: expected CODE U+XXXX"},
+        {"00065 U+41\n", "line 1: expected CODE U+XXXX"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir folder;
+        writeFile(folder.file("bad.map"), c.first);
+        CharMap map{};
+        std::string why;
+        EXPECT_FALSE(charMapByName(folder.file("bad.map").c_str(), map, why)) << c.first;
+        EXPECT_NE(why.find(c.second), std::string::npos) << c.first << " gave: " << why;
+        EXPECT_NE(why.find("bad.map"), std::string::npos) << why;
+    }
+}
+
+TEST(CharMap, ANameThatIsNeitherAMapNorAFileIsRefused) {
+    CharMap map{};
+    std::string why;
+    EXPECT_FALSE(charMapByName("klingon", map, why));
+    EXPECT_NE(why.find("no built-in map"), std::string::npos) << why;
+}
