@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_access.h"
+#include "message_sink.h"
 #include "table_in_executable.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // An export would put text in the executable's place; an import would patch it with itself.
 bool textIsNotTheExecutable(const TargetEntry& entry, const char* textFileName) {
     if (!isSameFile(entry.fileName, textFileName)) return true;
-    std::printf("[Error] %s is the executable %s itself: nothing is transferred.\n", textFileName, entry.fileName);
+    printMessage("[Error] %s is the executable %s itself: nothing is transferred.\n", textFileName, entry.fileName);
     return false;
 }
 
@@ -22,7 +23,7 @@ bool offsetIsTheBuildsTable(const TargetEntry& entry) {
     std::string why;
     if (findTableInExecutable(entry.fileName, finding, why) != TableSearch::found) return true;
     if (finding.tableOffset == entry.offset) return true;
-    std::printf("[Error] %s is the game build %s, whose table lies at %s, not at %s: nothing is transferred.\n",
+    printMessage("[Error] %s is the game build %s, whose table lies at %s, not at %s: nothing is transferred.\n",
                 entry.fileName, targetNameOfBuild(finding.build), hexText(finding.tableOffset).c_str(),
                 hexText(entry.offset).c_str());
     return false;

@@ -13,5 +13,5 @@ enum class PropTextRead {
 PropTextRead readPropTextQuietly(const char* path);
 
 // The same, and every result but values gets an "[Error] " line naming the
-// text on standard output.
+// text through the message sink (standard output in the console programs).
 PropTextRead readPropText(const char* path);
