@@ -31,9 +31,14 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
+bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png) {
+    png.clear();
+    return stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) != 0;
+}
+
 bool writePngFile(const char* path, int width, int height, const unsigned char* rgba) {
     std::vector<unsigned char> png;
-    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) return false;
+    if (!encodePng(width, height, rgba, png)) return false;
     char temporary[kPngPathBytes];
     if (!temporaryPathBeside(path, temporary, sizeof temporary)) return false;
     std::FILE* file = std::fopen(temporary, "wb");
