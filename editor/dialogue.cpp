@@ -56,19 +56,6 @@ void transfer(std::int32_t direction) {
     else exportText(*entry, textFileName);
 }
 
-// False, after an "[Error] " line, when the run cannot go on with the list.
-bool loadTargetList() {
-    switch (loadTargets()) {
-        case TargetListLoad::loaded:
-        case TargetListLoad::missing: return true;
-        case TargetListLoad::unreadable: printMessage("[Error] %s cannot be read.\n", kTargetListFile); break;
-        case TargetListLoad::tooLarge:
-            printMessage("[Error] %s is too large: its targets do not fit into memory.\n", kTargetListFile);
-            break;
-    }
-    return false;
-}
-
 }  // namespace
 
 int runDialogue() {

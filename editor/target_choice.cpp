@@ -19,3 +19,15 @@ const TargetEntry* chooseTarget(std::int32_t id) {
     printMessage("[Error] %s: the line of ID %d %s.\n", kTargetListFile, static_cast<int>(id), problem);
     return nullptr;
 }
+
+bool loadTargetList() {
+    switch (loadTargets()) {
+        case TargetListLoad::loaded:
+        case TargetListLoad::missing: return true;
+        case TargetListLoad::unreadable: printMessage("[Error] %s cannot be read.\n", kTargetListFile); break;
+        case TargetListLoad::tooLarge:
+            printMessage("[Error] %s is too large: its targets do not fit into memory.\n", kTargetListFile);
+            break;
+    }
+    return false;
+}
