@@ -14,8 +14,7 @@ namespace {
 constexpr const char* kTokenHeader = "X-Glyphstudio-Token";
 constexpr const char* kCookieName = "glyphstudio";
 constexpr const char* kContentSecurityPolicy =
-    "default-src 'self'; img-src 'self' blob:; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; "
-    "form-action 'none'";
+    "default-src 'self'; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
 
 // Compares every character, so the time taken tells nothing of the token.
 bool isToken(const StudioState& state, const std::string& text) {
