@@ -28,7 +28,7 @@ class RequestHandling : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        ASSERT_EQ(chdir(folder_.path().c_str()), 0);
+        ASSERT_EQ(chdir(folder_.path().string().c_str()), 0);
         state_.token = kToken;
         state_.port = 4711;
         state_.folder = folder_.path().string();
