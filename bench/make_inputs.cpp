@@ -7,6 +7,9 @@
 // make_inputs table PATH: a table text of plausible widths.
 // make_inputs txd-pal8 PATH / txd-dxt5 PATH: a font dictionary of three
 //   1024 x 1024 PAL8 textures, or three 512 x 512 DXT5 ones.
+// make_inputs txd-fonts PATH [EXTRA]: the game's three font textures as PAL8
+//   glyph sheets of 1024², 512² and 256², and EXTRA more 1024² ones beside them.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +148,48 @@ int makeDictionary(bool dxt5, const char* path) {
     return writeBytes(path, makeTxd(textures));
 }
 
+// A PAL8 sheet of 16 glyph-like cells a row: a few strokes each, solid
+// inside and half transparent at their edges, on a transparent ground.
+TxdTexture glyphSheet(const char* name, int side, std::uint32_t seed) {
+    std::vector<unsigned char> palette(1024, 0);
+    for (int i = 1; i < 256; ++i) {
+        palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = 255;
+        palette[4 * i + 3] = static_cast<unsigned char>(i);
+    }
+    std::vector<unsigned char> indices(static_cast<std::size_t>(side) * side, 0);
+    const int cell = side / 16;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int cy = 0; cy < 16; ++cy) {
+        for (int cx = 0; cx < 16; ++cx) {
+            for (int stroke = next(3) + 2; stroke > 0; --stroke) {
+                const int left = next(cell / 2), top = next(cell / 2);
+                const int width = 1 + next(cell / 2), height = 1 + next(cell / 2);
+                for (int y = top; y < top + height && y < cell; ++y) {
+                    for (int x = left; x < left + width && x < cell; ++x) {
+                        const bool edge = y == top || x == left || y == top + height - 1 || x == left + width - 1;
+                        unsigned char& pixel = indices[static_cast<std::size_t>(cy * cell + y) * side + cx * cell + x];
+                        pixel = std::max<unsigned char>(pixel, edge ? 128 : 255);
+                    }
+                }
+            }
+        }
+    }
+    return texturePal8(name, side, side, palette, indices);
+}
+
+int makeFontDictionary(const char* path, int extra) {
+    std::vector<TxdTexture> textures = {glyphSheet("font2", 1024, 1), glyphSheet("pager", 512, 2),
+                                        glyphSheet("font1", 256, 3)};
+    for (int i = 0; i < extra; ++i) {
+        const std::string name = "extra" + std::to_string(i);
+        textures.push_back(glyphSheet(name.c_str(), 1024, 100u + static_cast<std::uint32_t>(i)));
+    }
+    return writeBytes(path, makeTxd(textures));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +207,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "txd-pal8") == 0) return makeDictionary(false, argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "txd-dxt5") == 0) return makeDictionary(true, argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "txd-fonts") == 0) {
+        return makeFontDictionary(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
+    }
     std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH |\n"
-                         "       table PATH | txd-pal8 PATH | txd-dxt5 PATH\n");
+                         "       table PATH | txd-pal8 PATH | txd-dxt5 PATH | txd-fonts PATH [EXTRA]\n");
     return 2;
 }

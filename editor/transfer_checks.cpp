@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "file_access.h"
 #include "message_sink.h"
+#include "same_file_check.h"
 #include "table_in_executable.h"
 
 namespace {
 
 // An export would put text in the executable's place; an import would patch it with itself.
 bool textIsNotTheExecutable(const TargetEntry& entry, const char* textFileName) {
-    if (!isSameFile(entry.fileName, textFileName)) return true;
+    if (inputThatIsOutput(textFileName, {entry.fileName}) == nullptr) return true;
     printMessage("[Error] %s is the executable %s itself: nothing is transferred.\n", textFileName, entry.fileName);
     return false;
 }

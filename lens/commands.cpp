@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "preview.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
+#include "same_file_check.h"
 #include "txd_reader.h"
+#include "whole_file.h"
 #include "width_suggest.h"
 
 namespace {
@@ -75,6 +79,40 @@ bool readTable(const char* path, PropTable& table) {
     return false;
 }
 
+// An input of a command and what the command takes it for.
+struct Input {
+    const char* path;  // nullptr for an option not given
+    const char* role;
+};
+
+// True, after one line naming both, when output is one of the inputs: the
+// command then reads and writes nothing.
+bool outputIsAnInput(const std::string& output, std::initializer_list<Input> inputs) {
+    for (const Input& input : inputs) {
+        if (input.path == nullptr || inputThatIsOutput(output.c_str(), {input.path}) == nullptr) continue;
+        std::fprintf(stderr, "[Error] the output %s is the %s %s itself: nothing is written\n", output.c_str(),
+                     input.role, input.path);
+        return true;
+    }
+    return false;
+}
+
+// The textures of the fonts, decoded from the dictionary; a font whose
+// texture is missing is left to the command to report.
+bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& textures, const std::vector<int>& fonts,
+                        std::string& why) {
+    for (int id : fonts) {
+        Texture* texture = findTexture(textures, kFontFaces[id].textureName);
+        if (texture != nullptr && texture->rgba.empty() && !decodeTextureOf(dictionary.bytes, *texture, why)) return false;
+    }
+    return true;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+}
+
 // A file name for a texture: the name the dictionary gives it may hold
 // anything, so only letters, digits, '-', '_' and '.' are kept.
 std::string pngNameOf(const Texture& texture, std::size_t position) {
@@ -86,7 +124,28 @@ std::string pngNameOf(const Texture& texture, std::size_t position) {
         name += plain ? c : '_';
     }
     if (name.empty() || name.find_first_not_of('.') == std::string::npos) name = "texture" + std::to_string(position);
-    return name + ".png";
+    return name;
+}
+
+// A file name of its own for every texture, also where names differ only in
+// case (one file on Windows): a later texture of a taken name gets its
+// position in the dictionary added ("font2" at 3: font2-3.png), and a number
+// after that when even that is taken.
+std::vector<std::string> pngNamesOf(const TextureDictionary& textures) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;  // in lower case
+    const auto isTaken = [&taken](const std::string& name) { return taken.count(lowerCase(name)) != 0; };
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const std::string stem = pngNameOf(textures[i], i);
+        std::string name = stem + ".png";
+        if (isTaken(name)) name = stem + "-" + std::to_string(i) + ".png";
+        for (unsigned number = 2; isTaken(name); ++number) {
+            name = stem + "-" + std::to_string(i) + "-" + std::to_string(number) + ".png";
+        }
+        taken.insert(lowerCase(name));
+        names.push_back(name);
+    }
+    return names;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -100,25 +159,24 @@ int runTexturesCommand(int argc, char** argv) {
     if (argc < 3 || argc > 4) return usage("textures needs a dictionary and at most a folder");
     const char* path = argv[2];
     const std::string folder = argc == 4 ? argv[3] : ".";
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
     std::string why;
-    if (!loadTextureDictionary(path, bytes, textures, why)) return failed(path, why);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        std::string name = pngNameOf(textures[i], i);
-        // Two textures of one name each get a file of their own.
-        for (const std::string& taken : names) {
-            if (taken == name) name = name.substr(0, name.size() - 4) + "-" + std::to_string(i) + ".png";
-        }
-        names.push_back(name);
+    if (!openTextureDictionary(path, dictionary, textures, why)) return failed(path, why);
+    std::vector<std::string> outputs;
+    for (const std::string& name : pngNamesOf(textures)) outputs.push_back(folder + "/" + name);
+    for (const std::string& out : outputs) {
+        if (outputIsAnInput(out, {{path, "dictionary"}})) return 1;
     }
+    if (!createFolders(folder.c_str(), why)) return failed(folder, "cannot be created: " + why);
     for (std::size_t i = 0; i < textures.size(); ++i) {
-        const Texture& texture = textures[i];
-        const std::string out = folder + "/" + names[i];
-        if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data())) {
-            return failed(out, "cannot be written");
+        Texture& texture = textures[i];
+        const std::string& out = outputs[i];
+        if (!decodeTextureOf(dictionary.bytes, texture, why)) return failed(path, why);
+        if (!writePngFile(out.c_str(), texture.width, texture.height, texture.rgba.data(), why)) {
+            return failed(out, "cannot be written: " + why);
         }
+        std::vector<unsigned char>().swap(texture.rgba);  // one texture's pixels at a time
         std::printf("%-32s %5u x %-5u %-12s %s\n", texture.name, texture.width, texture.height,
                     pixelFormatName(texture).c_str(), out.c_str());
     }
@@ -138,14 +196,18 @@ int runPreviewCommand(int argc, char** argv) {
     if (request.fonts.empty()) return usage("--font takes bank, pager, heading or all");
     request.text = options.get("--text") != nullptr ? options.get("--text") : kDefaultPreviewText;
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "preview.png";
+    if (outputIsAnInput(out, {{argv[2], "dictionary"}, {argv[3], "table text"}, {options.get("--compare"), "--compare text"}})) {
+        return 1;
+    }
 
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
-    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    if (!openTextureDictionary(argv[2], dictionary, textures, why)) return failed(argv[2], why);
     PropTable table{};
     PropTable other{};
     if (!readTable(argv[3], table)) return 1;
     if (options.get("--compare") != nullptr && !readTable(options.get("--compare"), other)) return 1;
+    if (!decodeFontTextures(dictionary, textures, request.fonts, why)) return failed(argv[2], why);
     request.textures = &textures;
     request.table = &table;
     request.compare = options.get("--compare") != nullptr ? &other : nullptr;
@@ -153,7 +215,9 @@ int runPreviewCommand(int argc, char** argv) {
     Canvas canvas{};
     int skipped = 0;
     if (!renderPreview(request, canvas, skipped, why)) return failed(argv[2], why);
-    if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data())) return failed(out, "cannot be written");
+    if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data(), why)) {
+        return failed(out, "cannot be written: " + why);
+    }
     if (skipped > 0) std::printf("warning: %d characters have no glyph in the game and were skipped\n", skipped);
     std::printf("wrote %s\n", out.c_str());
     return 0;
@@ -173,12 +237,14 @@ int runSuggestCommand(int argc, char** argv) {
         }
     }
     const std::string out = options.get("--out") != nullptr ? options.get("--out") : "suggested.txt";
+    if (outputIsAnInput(out, {{argv[2], "dictionary"}, {argv[3], "base text"}})) return 1;
 
-    std::vector<unsigned char> bytes;
+    DictionaryFile dictionary;
     TextureDictionary textures;
-    if (!loadTextureDictionary(argv[2], bytes, textures, why)) return failed(argv[2], why);
+    if (!openTextureDictionary(argv[2], dictionary, textures, why)) return failed(argv[2], why);
     PropTable table{};
     if (!readTable(argv[3], table)) return 1;
+    if (!decodeFontTextures(dictionary, textures, {0, 1, 2}, why)) return failed(argv[2], why);
     int changed[3] = {0, 0, 0};
     for (int id = 0; id < 3; ++id) {
         const Texture* texture = findTexture(textures, kFontFaces[id].textureName);
@@ -189,7 +255,9 @@ int runSuggestCommand(int argc, char** argv) {
         changed[id] = suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
     }
     const std::string header = baseNameOf(out);
-    if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table))) return failed(out, "cannot be written");
+    if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table), why)) {
+        return failed(out, "cannot be written: " + why);
+    }
     for (int id = 0; id < 3; ++id) std::printf("%s: %d widths changed\n", kFontFaces[id].title, changed[id]);
     std::printf("wrote %s\n", out.c_str());
     return 0;

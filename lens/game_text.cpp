@@ -27,9 +27,17 @@ int gameCodeOf(unsigned long codePoint) {
     return 0;
 }
 
+// The smallest value a sequence of 2, 3 or 4 bytes may carry: anything less
+// is an overlong form of a shorter one.
+constexpr unsigned long kSmallestOf[4] = {0, 0x80, 0x800, 0x10000};
+
+// True for a value UTF-8 may encode: not a surrogate, not past U+10FFFF.
+bool isScalarValue(unsigned long value) { return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF); }
+
 // The next code point of text from at on. A byte that starts no well-formed
-// UTF-8 sequence is taken as Latin-1 (a Windows console passes its own code
-// page, which agrees with Latin-1 on the letters the game draws).
+// UTF-8 sequence (also an overlong one, a surrogate or a value past U+10FFFF)
+// is taken as Latin-1 (a Windows console passes its own code page, which
+// agrees with Latin-1 on the letters the game draws).
 unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     const int more = lead < 0x80 ? 0 : lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
@@ -42,7 +50,11 @@ unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
         }
         value = (value << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
     }
-    at = more < 0 ? at + 1 : next;
+    if (more < 0 || (more > 0 && (value < kSmallestOf[more] || !isScalarValue(value)))) {
+        ++at;
+        return lead;
+    }
+    at = next;
     return value;
 }
 

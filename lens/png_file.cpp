@@ -1,13 +1,37 @@
 #include "png_file.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-#include "file_access.h"
+#include <zlib.h>
+
+#include "whole_file.h"
+
+namespace {
+
+// stb_image_write filters the rows; zlib deflates them, several times
+// faster than stb's own deflate and into smaller files. stb's choice of a
+// filter for each row costs more than the deflate; one filter for all rows
+// costs a tenth of it, and "up" suits glyph sheets, whose rows repeat.
+unsigned char* deflateRows(unsigned char* rows, int length, int* deflatedLength, int) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* deflated = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
+    if (deflated == nullptr) return nullptr;
+    if (compress2(deflated, &size, rows, static_cast<uLong>(length), kPngDeflateLevel) != Z_OK) {
+        std::free(deflated);
+        return nullptr;
+    }
+    *deflatedLength = static_cast<int>(size);
+    return deflated;
+}
+
+}  // namespace
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
+#define STBIW_ZLIB_COMPRESS deflateRows
+#define STBIW_CRC32(bytes, length) static_cast<unsigned int>(crc32(0, bytes, static_cast<uInt>(length)))
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -21,8 +45,6 @@
 
 namespace {
 
-constexpr std::size_t kPngPathBytes = 4096;
-
 void appendBytes(void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<unsigned char>*>(context);
     const auto* begin = static_cast<const unsigned char*>(data);
@@ -33,19 +55,15 @@ void appendBytes(void* context, void* data, int size) {
 
 bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png) {
     png.clear();
+    stbi_write_force_png_filter = kPngRowFilter;
     return stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) != 0;
 }
 
-bool writePngFile(const char* path, int width, int height, const unsigned char* rgba) {
+bool writePngFile(const char* path, int width, int height, const unsigned char* rgba, std::string& why) {
     std::vector<unsigned char> png;
-    if (!encodePng(width, height, rgba, png)) return false;
-    char temporary[kPngPathBytes];
-    if (!temporaryPathBeside(path, temporary, sizeof temporary)) return false;
-    std::FILE* file = std::fopen(temporary, "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && replaceFileWith(path, temporary)) return true;
-    std::remove(temporary);
-    return false;
+    if (!encodePng(width, height, rgba, png)) {
+        why = "the picture cannot be encoded";
+        return false;
+    }
+    return writeWholeFile(path, png.data(), png.size(), why);
 }

@@ -1,10 +1,20 @@
 // PNG files of RGBA pixels, written whole or not at all.
 #pragma once
+#include <string>
 #include <vector>
 
-// The PNG file of width × height RGBA pixels (rows from the top), in memory.
+// The PNG filter of every row: "up", each byte less the one above it.
+constexpr int kPngRowFilter = 2;
+
+// The zlib level the filtered rows are deflated at: the first of zlib's
+// thorough levels, whose files are smaller than stb_image_write's own at its
+// level 8, at a sixth of its time.
+constexpr int kPngDeflateLevel = 4;
+
+// The PNG file of width × height RGBA pixels (rows from the top) in png.
 bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png);
 
 // Writes width × height RGBA pixels (rows from the top) to path through a
-// temporary file beside it; false, with no file left, when that fails.
-bool writePngFile(const char* path, int width, int height, const unsigned char* rgba);
+// temporary file beside it; false, with no file left and the cause in why,
+// when that fails.
+bool writePngFile(const char* path, int width, int height, const unsigned char* rgba, std::string& why);

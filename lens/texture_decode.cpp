@@ -92,12 +92,13 @@ void dxt5Alphas(const unsigned char* block, unsigned (&alphas)[16]) {
     for (int i = 0; i < 16; ++i) alphas[i] = values[(bits >> (3 * i)) & 7];
 }
 
-bool decodeDxt(const unsigned char* data, Texture& texture, std::string& problem) {
-    const unsigned blocksWide = (texture.width + 3u) / 4u;
-    const unsigned blocksHigh = (texture.height + 3u) / 4u;
-    const unsigned blockBytes = texture.compression == 1 ? 8 : 16;
-    const std::uint64_t needed = static_cast<std::uint64_t>(blocksWide) * blocksHigh * blockBytes;
-    if (texture.dataBytes < needed) return tooShort(problem, needed, texture.dataBytes);
+unsigned dxtBlocksOf(unsigned side) { return (side + 3u) / 4u; }
+unsigned dxtBlockBytesOf(const Texture& texture) { return texture.compression == 1 ? 8 : 16; }
+
+void decodeDxt(const unsigned char* data, Texture& texture) {
+    const unsigned blocksWide = dxtBlocksOf(texture.width);
+    const unsigned blocksHigh = dxtBlocksOf(texture.height);
+    const unsigned blockBytes = dxtBlockBytesOf(texture);
     texture.rgba.assign(static_cast<std::size_t>(texture.width) * texture.height * 4, 0);
     for (unsigned by = 0; by < blocksHigh; ++by) {
         for (unsigned bx = 0; bx < blocksWide; ++bx) {
@@ -124,14 +125,13 @@ bool decodeDxt(const unsigned char* data, Texture& texture, std::string& problem
             }
         }
     }
-    return true;
 }
 
-bool decodePalettised(const unsigned char* palette, const unsigned char* data, Texture& texture, std::string& problem) {
+bool isPalettised(const Texture& texture) { return (texture.rasterFormat & (kPal8 | kPal4)) != 0; }
+
+void decodePalettised(const unsigned char* palette, const unsigned char* data, Texture& texture) {
     const bool pal4 = (texture.rasterFormat & kPal4) != 0;
     const std::uint64_t pixels = static_cast<std::uint64_t>(texture.width) * texture.height;
-    const std::uint64_t needed = pal4 ? (pixels + 1) / 2 : pixels;
-    if (texture.dataBytes < needed) return tooShort(problem, needed, texture.dataBytes);
     texture.rgba.assign(static_cast<std::size_t>(pixels) * 4, 0);
     for (std::uint64_t i = 0; i < pixels; ++i) {
         // PAL4: two pixels a byte, the low nibble first; its palette stores 32 entries, 16 used.
@@ -139,31 +139,56 @@ bool decodePalettised(const unsigned char* palette, const unsigned char* data, T
         const unsigned char* entry = palette + 4 * index;  // R G B A
         put(&texture.rgba[i * 4], entry[0], entry[1], entry[2], entry[3]);
     }
-    return true;
 }
 
-}  // namespace
-
-bool decodeTexture(const unsigned char* palette, const unsigned char* data, Texture& texture, std::string& problem) {
+// The bytes the full-size level takes in texture's format; false, with what
+// is wrong in problem, for a format this reader does not decode.
+bool pixelBytesOf(const Texture& texture, std::uint64_t& needed, std::string& problem) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(texture.width) * texture.height;
     if (texture.compression == 1 || texture.compression == 3 || texture.compression == 5) {
-        return decodeDxt(data, texture, problem);
+        needed = static_cast<std::uint64_t>(dxtBlocksOf(texture.width)) * dxtBlocksOf(texture.height) *
+                 dxtBlockBytesOf(texture);
+        return true;
     }
     if (texture.compression != 0) {
         problem = "compression " + std::to_string(texture.compression) + " is not supported (only DXT1, DXT3, DXT5)";
         return false;
     }
-    if ((texture.rasterFormat & (kPal8 | kPal4)) != 0) return decodePalettised(palette, data, texture, problem);
+    if (isPalettised(texture)) {
+        needed = (texture.rasterFormat & kPal4) != 0 ? (pixels + 1) / 2 : pixels;
+        return true;
+    }
     const PixelFormat* format = pixelFormat(texture.rasterFormat);
     if (format == nullptr) {
         problem = "its pixel format " + pixelFormatOf(texture.rasterFormat) + " is not supported";
         return false;
     }
-    const std::uint64_t pixels = static_cast<std::uint64_t>(texture.width) * texture.height;
-    const std::uint64_t needed = pixels * format->bytesPerPixel;
+    needed = pixels * format->bytesPerPixel;
+    return true;
+}
+
+}  // namespace
+
+bool textureDataFits(const Texture& texture, std::string& problem) {
+    std::uint64_t needed = 0;
+    if (!pixelBytesOf(texture, needed, problem)) return false;
     if (texture.dataBytes < needed) return tooShort(problem, needed, texture.dataBytes);
-    texture.rgba.assign(static_cast<std::size_t>(pixels) * 4, 0);
-    for (std::uint64_t i = 0; i < pixels; ++i) {
-        decodePixel(format->code, data + i * format->bytesPerPixel, &texture.rgba[i * 4]);
+    return true;
+}
+
+bool decodeTexture(const unsigned char* palette, const unsigned char* data, Texture& texture, std::string& problem) {
+    if (!textureDataFits(texture, problem)) return false;
+    if (texture.compression != 0) {
+        decodeDxt(data, texture);
+    } else if (isPalettised(texture)) {
+        decodePalettised(palette, data, texture);
+    } else {
+        const PixelFormat* format = pixelFormat(texture.rasterFormat);
+        const std::uint64_t pixels = static_cast<std::uint64_t>(texture.width) * texture.height;
+        texture.rgba.assign(static_cast<std::size_t>(pixels) * 4, 0);
+        for (std::uint64_t i = 0; i < pixels; ++i) {
+            decodePixel(format->code, data + i * format->bytesPerPixel, &texture.rgba[i * 4]);
+        }
     }
     return true;
 }

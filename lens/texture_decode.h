@@ -5,6 +5,10 @@
 
 #include "txd_reader.h"
 
+// True when the texture's format is one this reader decodes and its pixel
+// data (texture.dataBytes) is long enough for it; else what is wrong in problem.
+bool textureDataFits(const Texture& texture, std::string& problem);
+
 // Fills texture.rgba from the texture's full-size level: data is
 // texture.dataBytes long, palette texture.paletteBytes. False, with what is
 // wrong in problem, for an unsupported format or data too short for it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "file_access.h"
 #include "little_endian.h"
@@ -18,7 +19,7 @@ constexpr std::size_t kTextureStructBytes = 88;  // up to the palette
 constexpr std::uint32_t kPlatformD3D8 = 8;
 constexpr std::uint32_t kPal8 = 0x2000;
 constexpr std::uint32_t kPal4 = 0x4000;
-// Font dictionaries are a few megabytes; this bounds what is read into memory.
+// Font dictionaries are a few megabytes; a larger file is refused by its size.
 constexpr std::uint64_t kLargestDictionary = 512ull << 20;
 
 // A range of the file that a chunk may use: [at, end).
@@ -33,10 +34,19 @@ bool fail(std::string& why, const std::string& what) {
     return false;
 }
 
+// length bytes at offset, which the caller has checked lie in the file.
+bool readAt(const FileBytes& file, std::uint64_t offset, unsigned char* bytes, std::size_t length, std::string& why) {
+    if (file.read(file.context, offset, bytes, length)) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "cannot be read at offset %llu", static_cast<unsigned long long>(offset));
+    return fail(why, text);
+}
+
 // The chunk at range.at: its type and body; range moves past it.
-bool takeChunk(const ByteSpan& file, Range& range, std::uint32_t& type, Range& body, std::string& why) {
+bool takeChunk(const FileBytes& file, Range& range, std::uint32_t& type, Range& body, std::string& why) {
     if (range.left() < kChunkHeaderBytes) return fail(why, "a chunk header is cut short");
-    const unsigned char* header = file.data + range.at;
+    unsigned char header[kChunkHeaderBytes];
+    if (!readAt(file, range.at, header, sizeof header, why)) return false;
     type = get32(header);
     const std::uint32_t size = get32(header + 4);
     if (size > range.left() - kChunkHeaderBytes) {
@@ -55,13 +65,16 @@ void copyName(char (&name)[kTextureNameBytes], const unsigned char* field) {
     name[kTextureNameBytes - 1] = '\0';
 }
 
-bool readTextureStruct(const ByteSpan& file, Range body, Texture& texture, std::string& why) {
+std::string labelOf(const Texture& texture) { return std::string("texture \"") + texture.name + "\""; }
+
+bool readTextureStruct(const FileBytes& file, Range body, Texture& texture, std::string& why) {
     if (body.left() < kTextureStructBytes) return fail(why, "a texture's header is cut short");
-    const unsigned char* s = file.data + body.at;
+    unsigned char s[kTextureStructBytes];
+    if (!readAt(file, body.at, s, sizeof s, why)) return false;
     const std::uint32_t platform = get32(s);
     copyName(texture.name, s + 8);
     copyName(texture.maskName, s + 40);
-    const std::string label = std::string("texture \"") + texture.name + "\"";
+    const std::string label = labelOf(texture);
     if (platform != kPlatformD3D8) {
         char text[128];
         std::snprintf(text, sizeof text, "%s is for platform %u%s, not the PC game's Direct3D 8 (8)", label.c_str(),
@@ -85,20 +98,20 @@ bool readTextureStruct(const ByteSpan& file, Range body, Texture& texture, std::
     if (texture.paletteBytes > rest.left()) return fail(why, label + ": its palette is cut short");
     rest.at += texture.paletteBytes;
     if (rest.left() < 4) return fail(why, label + ": the size of its pixel data is cut short");
-    const std::uint32_t dataSize = get32(file.data + rest.at);
+    unsigned char sizeField[4];
+    if (!readAt(file, rest.at, sizeField, sizeof sizeField, why)) return false;
+    const std::uint32_t dataSize = get32(sizeField);
     rest.at += 4;
     if (dataSize > rest.left()) return fail(why, label + ": its pixel data runs past the end of the texture");
     texture.dataOffset = rest.at;
     texture.dataBytes = dataSize;
-
+    // Refused now, as it would be when decoded, so that no command starts on a file it cannot finish.
     std::string problem;
-    if (!decodeTexture(file.data + texture.paletteOffset, file.data + texture.dataOffset, texture, problem)) {
-        return fail(why, label + ": " + problem);
-    }
+    if (!textureDataFits(texture, problem)) return fail(why, label + ": " + problem);
     return true;
 }
 
-bool readTextureNative(const ByteSpan& file, Range body, Texture& texture, std::string& why) {
+bool readTextureNative(const FileBytes& file, Range body, Texture& texture, std::string& why) {
     std::uint32_t type = 0;
     Range structBody{};
     if (!takeChunk(file, body, type, structBody, why)) return false;
@@ -108,19 +121,23 @@ bool readTextureNative(const ByteSpan& file, Range body, Texture& texture, std::
 
 }  // namespace
 
-bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, std::string& why) {
+bool listTextureDictionary(const FileBytes& file, TextureDictionary& textures, std::string& why) {
     textures.clear();
     Range whole{0, file.size};
     std::uint32_t type = 0;
     Range dictionary{};
-    if (file.size < kChunkHeaderBytes || get32(file.data) != kTextureDictionaryChunk) {
+    unsigned char magic[4];
+    if (file.size < kChunkHeaderBytes || !file.read(file.context, 0, magic, sizeof magic) ||
+        get32(magic) != kTextureDictionaryChunk) {
         return fail(why, "not a texture dictionary (no dictionary chunk at its start)");
     }
     if (!takeChunk(file, whole, type, dictionary, why)) return false;
     Range header{};
     if (!takeChunk(file, dictionary, type, header, why)) return false;
     if (type != kStructChunk || header.left() < 4) return fail(why, "the dictionary's header is missing or cut short");
-    const std::uint16_t count = get16(file.data + header.at);
+    unsigned char countField[2];
+    if (!readAt(file, header.at, countField, sizeof countField, why)) return false;
+    const std::uint16_t count = get16(countField);
     for (std::uint16_t i = 0; i < count; ++i) {
         Range native{};
         if (!takeChunk(file, dictionary, type, native, why)) return false;
@@ -135,25 +152,41 @@ bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, st
     return true;
 }
 
-bool loadTextureDictionary(const char* path, std::vector<unsigned char>& bytes, TextureDictionary& textures,
-                           std::string& why) {
-    std::FILE* file = openRegularFile(path, "rb");
-    if (file == nullptr) return fail(why, "cannot be opened (no regular file)");
-    bytes.clear();
-    unsigned char chunk[65536];
-    bool tooLarge = false;
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (bytes.size() + got > kLargestDictionary) {
-            tooLarge = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+bool decodeTextureOf(const FileBytes& file, Texture& texture, std::string& why) {
+    // Only this texture's bytes are read, and only for as long as it is decoded.
+    std::vector<unsigned char> palette(static_cast<std::size_t>(texture.paletteBytes));
+    std::vector<unsigned char> data(static_cast<std::size_t>(texture.dataBytes));
+    if (!palette.empty() && !readAt(file, texture.paletteOffset, palette.data(), palette.size(), why)) return false;
+    if (!data.empty() && !readAt(file, texture.dataOffset, data.data(), data.size(), why)) return false;
+    std::string problem;
+    if (!decodeTexture(palette.data(), data.data(), texture, problem)) return fail(why, labelOf(texture) + ": " + problem);
+    return true;
+}
+
+bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, std::string& why) {
+    const FileBytes bytes = fileBytesOf(file);
+    if (!listTextureDictionary(bytes, textures, why)) return false;
+    for (Texture& texture : textures) {
+        if (!decodeTextureOf(bytes, texture, why)) return false;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return fail(why, "cannot be read");
-    if (tooLarge) return fail(why, "is larger than any texture dictionary of the game (512 MB)");
-    return readTextureDictionary(ByteSpan{bytes.data(), bytes.size()}, textures, why);
+    return true;
+}
+
+bool openTextureDictionary(const char* path, DictionaryFile& dictionary, TextureDictionary& textures,
+                           std::string& why) {
+    dictionary.file.reset(openRegularFile(path, "rb"));
+    if (dictionary.file == nullptr) return fail(why, "cannot be opened (no regular file)");
+    std::uint64_t size = 0;
+    if (!fileSizeOf(dictionary.file.get(), size)) return fail(why, "cannot be read (its size cannot be told)");
+    // Told by its size, before anything is read.
+    if (size > kLargestDictionary) return fail(why, "is larger than any texture dictionary of the game (512 MB)");
+    dictionary.bytes = fileBytesOf(dictionary.file.get());
+    if (dictionary.bytes.size != size) return fail(why, "cannot be read (its size cannot be told)");
+    return listTextureDictionary(dictionary.bytes, textures, why);
+}
+
+Texture* findTexture(TextureDictionary& textures, const char* name) {
+    return const_cast<Texture*>(findTexture(static_cast<const TextureDictionary&>(textures), name));
 }
 
 const Texture* findTexture(const TextureDictionary& textures, const char* name) {

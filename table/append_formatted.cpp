@@ -4,18 +4,33 @@
 #include <cstdio>
 #include <cstring>
 
-bool appendFormatted(const char* path, const char* format, ...) {
-    char fragment[kFragmentBytes];
-    std::va_list arguments;
-    va_start(arguments, format);
-    const int wanted = std::vsnprintf(fragment, sizeof fragment, format, arguments);
-    va_end(arguments);
-    if (wanted < 0) return false;
+namespace {
 
+bool writeFragment(std::FILE* file, const char* format, std::va_list arguments) {
+    char fragment[kFragmentBytes];
+    if (std::vsnprintf(fragment, sizeof fragment, format, arguments) < 0) return false;
+    const std::size_t length = std::strlen(fragment);
+    return std::fwrite(fragment, 1, length, file) == length;
+}
+
+}  // namespace
+
+bool appendFormatted(const char* path, const char* format, ...) {
     std::FILE* file = std::fopen(path, "ab");
     if (file == nullptr) return false;
-    const std::size_t length = std::strlen(fragment);
-    const bool written = std::fwrite(fragment, 1, length, file) == length;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool written = writeFragment(file, format, arguments);
+    va_end(arguments);
     const bool closed = std::fclose(file) == 0;
     return written && closed;
+}
+
+bool appendFormatted(std::FILE* file, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const bool written = writeFragment(file, format, arguments);
+    va_end(arguments);
+    // Each fragment reaches the file as it comes, as by path.
+    return written && std::fflush(file) == 0;
 }

@@ -2,6 +2,7 @@
 // only regular files are read or patched, and a text is replaced whole.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // Opens path like fopen with mode ("rb", "r" or "r+b"), but only when it is a
@@ -9,15 +10,20 @@
 // does, and opening one never blocks.
 std::FILE* openRegularFile(const char* path, const char* mode);
 
-// Renames from over to, replacing an existing to in one step.
-bool replaceFileWith(const char* to, const char* from);
+// The size of an open file, also past 4 GB; false when it cannot be told.
+bool fileSizeOf(std::FILE* file, std::uint64_t& size);
 
 // A number no other running process has, for names of temporary files.
 unsigned long processNumber();
 
+// The bytes a path may have, its ending NUL included: the system's limit,
+// 4096 on Linux, MAX_PATH (260) for the Windows programs.
+extern const std::size_t kLongestPathBytes;
+
 // The name of a temporary file beside path that belongs to this process:
-// path.~<process number>.tmp. False when it does not fit size bytes.
-bool temporaryPathBeside(const char* path, char* temporaryPath, std::size_t size);
+// path.~<process number>.tmp, or path.~<process number>-<attempt>.tmp for
+// a later attempt. False when it does not fit size bytes.
+bool temporaryPathBeside(const char* path, char* temporaryPath, std::size_t size, unsigned attempt = 0);
 
 // True when both paths name one existing file (also through other spellings
 // or links).

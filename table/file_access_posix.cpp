@@ -1,11 +1,14 @@
 #include "file_access.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+
+const std::size_t kLongestPathBytes = PATH_MAX;
 
 std::FILE* openRegularFile(const char* path, const char* mode) {
     const int access = std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY;
@@ -24,7 +27,12 @@ std::FILE* openRegularFile(const char* path, const char* mode) {
     return file;
 }
 
-bool replaceFileWith(const char* to, const char* from) { return std::rename(from, to) == 0; }
+bool fileSizeOf(std::FILE* file, std::uint64_t& size) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || status.st_size < 0) return false;
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
 
 unsigned long processNumber() { return static_cast<unsigned long>(getpid()); }
 

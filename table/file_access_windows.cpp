@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+const std::size_t kLongestPathBytes = MAX_PATH;
+
 std::FILE* openRegularFile(const char* path, const char* mode) {
     // Device names (CON, NUL, COM1) and pipes open like files but never end.
     std::FILE* file = std::fopen(path, mode);
@@ -17,8 +19,12 @@ std::FILE* openRegularFile(const char* path, const char* mode) {
     return file;
 }
 
-bool replaceFileWith(const char* to, const char* from) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+bool fileSizeOf(std::FILE* file, std::uint64_t& size) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER length;
+    if (handle == INVALID_HANDLE_VALUE || GetFileSizeEx(handle, &length) == 0 || length.QuadPart < 0) return false;
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return true;
 }
 
 unsigned long processNumber() { return GetCurrentProcessId(); }

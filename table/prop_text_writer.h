@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "prop_table.h"
 
@@ -16,7 +17,9 @@ struct TableSource {
 TableSource tableSourceOf(const PropTable& table);
 
 // Replaces outputPath with the table text; headerName goes into the header
-// box. The fragments are appended to a temporary file beside outputPath, which
-// replaces it only once every fragment landed: true then. On any failure the
-// temporary file is removed and an older outputPath stays as it was.
+// box. The fragments are appended to a temporary file beside outputPath (see
+// whole_file.h), which replaces it only once every fragment landed: true
+// then. On any failure the temporary file is removed, an older outputPath
+// stays as it was, and why holds the cause.
+bool writePropText(const char* outputPath, const char* headerName, TableSource source, std::string& why);
 bool writePropText(const char* outputPath, const char* headerName, TableSource source);

@@ -130,13 +130,15 @@ function changed() {
 
 // ---- drawing the page
 
-let renderQueued = false;
+// The figures and buttons follow at once; the canvases at the next frame.
+let drawQueued = false;
 function render() {
-  if (renderQueued) return;
-  renderQueued = true;
+  renderFields();
+  if (drawQueued) return;
+  drawQueued = true;
   requestAnimationFrame(() => {
-    renderQueued = false;
-    renderNow();
+    drawQueued = false;
+    drawCanvases();
   });
 }
 
@@ -149,7 +151,7 @@ function proposedWidths(font) {
   return widths;
 }
 
-function renderNow() {
+function drawCanvases() {
   const font = state.font;
   const texture = state.textures[font];
   drawGrid($('grid'), {
@@ -162,6 +164,17 @@ function renderNow() {
     selected: state.selected,
     extra: state.extra,
   });
+  const index = state.selected;
+  drawGlyph($('glyph'), font, texture, index, {
+    width: state.fonts[font].prop[index],
+    suggested: state.suggested ? state.suggested[font].prop[index] : null,
+    compared: state.compare ? state.compare[font].prop[index] : null,
+  });
+}
+
+function renderFields() {
+  const font = state.font;
+  const texture = state.textures[font];
   $('grid-missing').classList.toggle('hidden', !!texture || !state.folder);
   for (const tab of document.querySelectorAll('#font-tabs button')) {
     tab.setAttribute('aria-selected', String(Number(tab.dataset.font) === font));
@@ -171,7 +184,6 @@ function renderNow() {
   const width = state.fonts[font].prop[index];
   const suggested = state.suggested ? state.suggested[font].prop[index] : null;
   const compared = state.compare ? state.compare[font].prop[index] : null;
-  drawGlyph($('glyph'), font, texture, index, { width, suggested, compared });
   const character = characterOf(index);
   $('glyph-char').textContent = character === ' ' ? 'space' : character || '(none)';
   $('glyph-index').textContent = `${index} (code ${index + 32})`;
@@ -746,9 +758,19 @@ function markReady() {
   }
 }
 
-// The table opened at first: the folder's first table text, else the first
-// target's executable, else an empty table.
+// The table opened at first: the text named after a target's executable (as
+// the editor exports it), else a text of the user's own, else the game's
+// fontsLIVE.dat or fontsEXP.dat, else the first target's executable, else an
+// empty table.
 function firstChoice(folder) {
+  const lower = (name) => name.toLowerCase();
+  for (const target of folder.targets) {
+    const base = target.file.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, '');
+    const named = folder.tables.find((table) => lower(table) === lower(`${base}.txt`));
+    if (named) return `text:${named}`;
+  }
+  const own = folder.tables.find((table) => !['fontslive.dat', 'fontsexp.dat'].includes(lower(table)));
+  if (own) return `text:${own}`;
   if (folder.tables.length > 0) return `text:${folder.tables[0]}`;
   if (folder.targets.length > 0) return `executable:${folder.targets[0].id}`;
   return null;

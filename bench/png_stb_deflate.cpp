@@ -1,0 +1,25 @@
+// stb_image_write as it comes, with its own deflate: the PNG files Glyphlens
+// wrote before it used zlib.
+#include "png_bench.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include "stb_image_write.h"
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+std::size_t pngSizeWithStbDeflate(int width, int height, const unsigned char* rgba) {
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &length);
+    if (png == nullptr) return 0;
+    STBIW_FREE(png);
+    return static_cast<std::size_t>(length);
+}

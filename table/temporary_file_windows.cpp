@@ -1,0 +1,76 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "temporary_file_system.h"
+
+namespace {
+
+// The system's own words for error, without the line end it carries.
+std::string systemMessage(DWORD error) {
+    char text[512] = "";
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                                message.back() == '.')) {
+        message.pop_back();
+    }
+    return message.empty() ? "system error " + std::to_string(error) : message;
+}
+
+}  // namespace
+
+// Windows XP has no symbolic links to files; a target is written as named.
+std::string destinationOfLinks(const char* path) { return path; }
+
+std::FILE* createNewFile(const char* path, bool& nameTaken, std::string& why) {
+    nameTaken = false;
+    // CREATE_NEW fails on any existing name, a link or a junction too.
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        why = systemMessage(error);
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (descriptor < 0) {
+        why = "no file descriptor is free";
+        CloseHandle(handle);
+        DeleteFileA(path);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        why = "no file stream is free";
+        _close(descriptor);
+        DeleteFileA(path);
+    }
+    return file;
+}
+
+// The attributes that matter (read-only) make the rename fail, which says so.
+bool keepPermissionsOf(const char*, std::FILE*, std::string&) { return true; }
+
+bool renameOver(const char* to, const char* from, std::string& why) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    why = systemMessage(GetLastError());
+    return false;
+}
+
+bool makeFolder(const char* path, std::string& why) {
+    if (CreateDirectoryA(path, nullptr) != 0) return true;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(path);
+    if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return true;
+    }
+    why = error == ERROR_ALREADY_EXISTS ? "a file of that name is in the way" : systemMessage(error);
+    return false;
+}

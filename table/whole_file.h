@@ -1,0 +1,35 @@
+// Output files replaced whole or not at all, through a temporary file of
+// their own that nothing else can have planted.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file created new beside the file it is to replace, open for writing.
+struct TemporaryFile {
+    std::FILE* file = nullptr;
+    std::string path;    // the temporary file's name
+    std::string target;  // the file it replaces: for a symbolic link, the file the link points to
+};
+
+// Creates the temporary file for target: <target>.~<process number>.tmp, or
+// another number when that name stands in the way, never opened through a
+// link. False, with the system's cause in why, when none can be created.
+bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::string& why);
+
+// Closes the temporary file, gives it the permission bits an existing target
+// has, and renames it over the target. On any failure it is removed, the
+// target stays as it was, and why holds the cause.
+bool replaceTargetWith(TemporaryFile& temporary, std::string& why);
+
+// Closes and removes the temporary file, for a write that failed.
+void discardTemporary(TemporaryFile& temporary);
+
+// Replaces path with the bytes, whole or not at all; false, with the cause
+// in why, when that fails.
+bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::string& why);
+
+// Creates the folder path and the folders above it that are missing; false,
+// with the system's cause in why, when one cannot be made or a file is in the
+// way.
+bool createFolders(const char* path, std::string& why);
