@@ -148,8 +148,8 @@ HttpResponse writeTableResponse(const std::string& body) {
         if (!stampOfFile(name.c_str(), current)) return errorResponse(409, name + " is no longer there to be replaced");
         if (current != std::string(stamp->get_string())) return errorResponse(409, name + " changed on disk since it was read");
     }
-    if (!writePropText(name.c_str(), name.c_str(), tableSourceOf(table))) {
-        return errorResponse(400, "[Error] " + name + " could not be written in full.");
+    if (!writePropText(name.c_str(), name.c_str(), tableSourceOf(table), why)) {
+        return errorResponse(400, "[Error] " + name + " could not be written in full: " + why);
     }
     std::string written;
     if (!stampOfFile(name.c_str(), written)) return errorResponse(400, "[Error] " + name + " cannot be read back.");

@@ -4,6 +4,7 @@
 
 #include "content_stamp.h"
 #include "folder_listing.h"
+#include "font_faces.h"
 #include "http_exchange.h"
 
 namespace {
@@ -55,7 +56,14 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
     if (path == cache.path && stamp == cache.stamp) return DictionaryState::ready;
     cache = DictionaryCache{};
     const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
-    if (!readTextureDictionary(span, cache.textures, why)) {
+    const FileBytes file = fileBytesOf(span);
+    // Only the fonts' textures are decoded: a dictionary may hold many more.
+    bool usable = listTextureDictionary(file, cache.textures, why);
+    for (int id = 0; usable && id < 3; ++id) {
+        Texture* texture = findTexture(cache.textures, kFontFaces[id].textureName);
+        if (texture != nullptr && texture->rgba.empty()) usable = decodeTextureOf(file, *texture, why);
+    }
+    if (!usable) {
         cache = DictionaryCache{};
         why = path + ": " + why;
         return DictionaryState::unreadable;
