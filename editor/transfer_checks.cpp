@@ -7,14 +7,14 @@
 #include "same_file_check.h"
 #include "table_in_executable.h"
 
-namespace {
-
 // An export would put text in the executable's place; an import would patch it with itself.
 bool textIsNotTheExecutable(const TargetEntry& entry, const char* textFileName) {
     if (inputThatIsOutput(textFileName, {entry.fileName}) == nullptr) return true;
     printMessage("[Error] %s is the executable %s itself: nothing is transferred.\n", textFileName, entry.fileName);
     return false;
 }
+
+namespace {
 
 // A line copied from elsewhere may carry another build's offset, which would
 // patch code or headers. Files no build is recognised in are taken as listed.

@@ -17,6 +17,7 @@
 #include "table_in_executable.h"
 #include "table_name.h"
 #include "target_list.h"
+#include "transfer_checks.h"
 #include "utf8_text.h"
 
 namespace json = boost::json;
@@ -140,6 +141,15 @@ HttpResponse writeTableResponse(const std::string& body) {
     }
     PropTable table{};
     if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
+    {
+        // A text written over a target's executable would destroy it.
+        TargetList().swap(targetList);
+        static_cast<void>(loadTargets());
+        CaughtMessages caught;
+        for (const TargetEntry& entry : targetList) {
+            if (!textIsNotTheExecutable(entry, name.c_str())) return errorResponse(400, caught.text());
+        }
+    }
     // Compared just before the write: a file changed on disk is never overwritten.
     if (stamp->is_null()) {
         if (pathExists(name.c_str())) return errorResponse(409, name + " exists already");

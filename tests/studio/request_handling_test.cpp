@@ -328,6 +328,11 @@ TEST_F(RequestHandling, ExecutableRequestsGiveTheEditorsMessages) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.file("gone.exe")));
     EXPECT_EQ(readFile(folder_.file("self.txt")), std::string(4096, 'x'));
+    // Nor does a table text go over a target's executable.
+    const HttpResponse overExecutable = page("POST", "/api/table", "{\"file\":\"self.txt\",\"stamp\":null,\"fonts\":" + fonts + "}");
+    EXPECT_EQ(overExecutable.status, 400);
+    EXPECT_EQ(overExecutable.body, "{\"error\":\"[Error] self.txt is the executable self.txt itself: nothing is transferred.\"}");
+    EXPECT_EQ(readFile(folder_.file("self.txt")), std::string(4096, 'x'));
     for (const char* body : {"{}", "{\"id\":-1}", "{\"id\":\"0\"}", "{\"id\":1e3}"}) {
         EXPECT_EQ(page("POST", "/api/executable/read", body).status, 400) << body;
     }
