@@ -51,10 +51,10 @@ HttpResponse textureResponse(StudioState& state, int font) {
 
 HttpResponse previewResponse(StudioState& state, const std::string& body) {
     json::object request;
-    std::string why;
-    if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
     PropTable table{};
-    if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    std::string why;
     PropTable other{};
     const json::value* compare = request.if_contains("compare");
     if (compare != nullptr && !compare->is_null()) {
@@ -72,7 +72,6 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     if (text != nullptr && !text->is_string()) return errorResponse(400, "\"text\" must be a string");
     preview.text = text != nullptr ? std::string(text->get_string()) : kDefaultPreviewText;
 
-    HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
     for (int id : preview.fonts) {
         if (textureOfFont(state, id, refusal) == nullptr) return refusal;
@@ -92,13 +91,12 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
 
 HttpResponse suggestResponse(StudioState& state, const std::string& body) {
     json::object request;
-    std::string why;
-    if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
     PropTable table{};
-    if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    std::string why;
     long long gap = 0;
     if (!integerMember(request, "gap", -32767, 32767, gap, why)) return errorResponse(400, why);
-    HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
     for (int id = 0; id < kFontCount; ++id) {
         const Texture* texture = textureOfFont(state, id, refusal);

@@ -53,11 +53,9 @@ HttpResponse readExecutableResponse(const std::string& body) {
 
 HttpResponse writeExecutableResponse(const std::string& body) {
     json::object request;
-    std::string why;
-    if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
     PropTable table{};
-    if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
     HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
     const TargetEntry* entry = checkedTarget(request, refusal);
     if (entry == nullptr) return refusal;
     propTable = table;

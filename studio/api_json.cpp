@@ -98,6 +98,13 @@ bool parseJsonObject(const std::string& body, json::object& object, std::string&
     return true;
 }
 
+bool parseTableRequest(const std::string& body, json::object& request, PropTable& table, HttpResponse& refusal) {
+    std::string why;
+    if (parseJsonObject(body, request, why) && fontsFromJson(request, table, why)) return true;
+    refusal = errorResponse(400, why);
+    return false;
+}
+
 bool integerMember(const json::object& object, const char* name, long long lowest, long long highest,
                    long long& number, std::string& why) {
     const json::value* value = object.if_contains(name);

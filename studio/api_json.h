@@ -18,6 +18,10 @@ bool fontsFromJson(const boost::json::object& object, PropTable& table, std::str
 // The body as a JSON object; false, with why, otherwise.
 bool parseJsonObject(const std::string& body, boost::json::object& object, std::string& why);
 
+// The body as a JSON object with a table in "fonts"; false, with the 400
+// answer in refusal, otherwise.
+bool parseTableRequest(const std::string& body, boost::json::object& request, PropTable& table, HttpResponse& refusal);
+
 // The member as a whole number within [lowest, highest]; false, with why, when
 // it is missing, not an integer or out of range.
 bool integerMember(const boost::json::object& object, const char* name, long long lowest, long long highest,
