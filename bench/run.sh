@@ -87,6 +87,10 @@ for dictionary in pal8 dxt5; do
   done
 done
 
+# Glyphstudio's share of the page's figures: its answers and its memory.
+cmake --build --preset default --target Glyphstudio >/dev/null
+bash "$root/bench/studio_program.sh" "$bin" "$work"
+
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
 # (median and maximum of 20 edits), and the game's CPU while the watcher idles
 # for 10 s; natively, and under Wine when the Windows build is there.

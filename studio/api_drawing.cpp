@@ -42,7 +42,7 @@ HttpResponse textureResponse(StudioState& state, int font) {
     const Texture* texture = textureOfFont(state, font, refusal);
     if (texture == nullptr) return refusal;
     std::vector<unsigned char>& png = state.dictionary.png[font];
-    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
+    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png, kPngQuickLevel)) {
         png.clear();
         return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
     }
@@ -83,7 +83,7 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     int skipped = 0;
     if (!renderPreview(preview, canvas, skipped, why)) return errorResponse(400, why);
     std::vector<unsigned char> png;
-    if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png)) return errorResponse(400, "the preview cannot be encoded");
+    if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) return errorResponse(400, "the preview cannot be encoded");
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
     return response;
