@@ -11,8 +11,10 @@ constexpr int kPngRowFilter = 2;
 // level 8, at a sixth of its time.
 constexpr int kPngDeflateLevel = 4;
 
-// zlib's fastest level, for pictures that only cross a local connection
-// and are drawn at once (Glyphstudio's previews): the same pixels, sooner.
+// zlib's fastest level, for pictures that only cross a local connection and
+// are drawn at once (Glyphstudio's previews): the same pixels, in half the
+// time of kPngDeflateLevel on glyphs; storing them uncompressed would be
+// slower still, as the bytes to copy grow tenfold.
 constexpr int kPngQuickLevel = 1;
 
 // The PNG file of width × height RGBA pixels (rows from the top) in png,

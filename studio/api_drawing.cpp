@@ -42,7 +42,7 @@ HttpResponse textureResponse(StudioState& state, int font) {
     const Texture* texture = textureOfFont(state, font, refusal);
     if (texture == nullptr) return refusal;
     std::vector<unsigned char>& png = state.dictionary.png[font];
-    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png, kPngQuickLevel)) {
+    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
         png.clear();
         return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
     }

@@ -29,12 +29,12 @@ HttpRequest plainRequestOf(const http::request<http::string_body>& message) {
     return request;
 }
 
-http::response<http::string_body> messageOf(const HttpResponse& response, unsigned version, bool keepAlive) {
+http::response<http::string_body> messageOf(HttpResponse response, unsigned version, bool keepAlive) {
     http::response<http::string_body> message{static_cast<http::status>(response.status), version};
     message.set(http::field::server, "Glyphstudio");
     message.set(http::field::content_type, response.contentType);
     for (const HttpHeader& header : response.headers) message.insert(header.name, header.value);
-    message.body() = response.body;
+    message.body() = std::move(response.body);
     message.keep_alive(keepAlive);
     message.prepare_payload();
     return message;
@@ -67,16 +67,15 @@ private:
         }
         if (error) return refuse(400, "a malformed request");
         const http::request<http::string_body>& message = parser_->get();
-        const HttpResponse response = handleRequest(state_, plainRequestOf(message));
+        HttpResponse response = handleRequest(state_, plainRequestOf(message));
         const bool keepAlive = message.keep_alive() && !state_.quitRequested;
-        write(messageOf(response, message.version(), keepAlive));
+        write(messageOf(std::move(response), message.version(), keepAlive));
     }
 
     // Answers a request that cannot be read on, and closes.
     void refuse(int status, const char* why) {
-        HttpResponse response = errorResponse(status, why);
         refused_ = true;
-        write(messageOf(response, 11, false));
+        write(messageOf(errorResponse(status, why), 11, false));
     }
 
     // What the client still sends is read and dropped until it stops: a close
