@@ -50,6 +50,7 @@ const api = {
   readExecutable: (id) => apiRequest('POST', 'api/executable/read', { id }),
   writeExecutable: (id, fonts) => apiRequest('POST', 'api/executable/write', { id, fonts }),
   live: () => apiRequest('GET', 'api/live'),
+  quit: () => apiRequest('POST', 'api/quit'),
   textureUrl: (font) => `api/texture/${FONTS[font].key}.png`,
 };
 

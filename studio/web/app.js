@@ -569,9 +569,30 @@ async function writeExecutable(id) {
   }
 }
 
+// Ends the program, after a question when there is something unsaved.
+async function quit() {
+  if (isDirty()) {
+    const answer = await ask(`${sourceName()} has unsaved changes. End Glyphstudio and lose them?`,
+      [{ label: 'End it', value: 'quit' }]);
+    if (answer === null) return;
+  }
+  try {
+    await api.quit();
+  } catch (failure) {
+    failed('Cannot end Glyphstudio', failure);
+    return;
+  }
+  programEnded = true;
+  clearTimeout(liveTimer);
+  state.saved = copyTable(state.fonts);  // nothing left to warn about
+  for (const button of document.querySelectorAll('button, select, input, textarea')) button.disabled = true;
+  setStatus('Glyphstudio has ended; this page can be closed.', 'info');
+}
+
 // ---- Glyphlive's log
 
 let liveTimer = null;
+let programEnded = false;
 async function showLive() {
   try {
     const live = await api.live();
@@ -597,7 +618,9 @@ function followLive(milliseconds) {
   clearTimeout(liveTimer);
   const until = performance.now() + milliseconds;
   const look = async () => {
+    if (programEnded) return;
     await showLive();
+    if (programEnded) return;
     liveTimer = setTimeout(look, performance.now() < until ? 200 : 3000);
   };
   look();
@@ -607,8 +630,10 @@ function followLive(milliseconds) {
 
 function gridPoint(clientX, clientY) {
   const canvas = $('grid');
-  const rect = canvas.getBoundingClientRect();
-  return { x: (clientX - rect.left) * canvas.width / rect.width, y: (clientY - rect.top) * canvas.height / rect.height };
+  const rect = canvas.getBoundingClientRect();  // the border box; the drawing starts inside the border
+  const x = clientX - rect.left - canvas.clientLeft;
+  const y = clientY - rect.top - canvas.clientTop;
+  return { x: x * canvas.width / canvas.clientWidth, y: y * canvas.height / canvas.clientHeight };
 }
 
 function layoutShown() { return gridLayout(state.font, state.textures[state.font]); }
@@ -783,6 +808,7 @@ function wireControls() {
   $('save').addEventListener('click', save);
   $('save-as').addEventListener('click', saveAs);
   $('save-live').addEventListener('click', saveLive);
+  $('quit').addEventListener('click', quit);
   $('write-exe').addEventListener('click', () => {
     if ($('target-choice').value !== '') writeExecutable(Number($('target-choice').value));
   });

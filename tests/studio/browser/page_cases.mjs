@@ -289,6 +289,20 @@ export function pageCases(browserName) {
       await s.ended();
     });
 
+    test('Quit asks first when changes are unsaved, then ends the program', async (t) => {
+      const s = await session(browser, t);
+      await s.page.keyboard.press('ArrowUp');
+      await s.page.click('#quit');
+      assert.match(await dialogText(s.page), /unsaved changes/);
+      await answerDialog(s.page, 'cancel');
+      assert.equal((await apiCall(s.studio, 'GET', '/api/live')).exists, false, 'the program ended without a yes');
+      await s.page.click('#quit');
+      await answerDialog(s.page, 'quit');
+      await statusSays(s.page, /has ended/);
+      assert.equal(await s.studio.exit, 0);
+      await s.ended();
+    });
+
     test('a note tells where the table does not fit the dictionary', async (t) => {
       const s = await session(browser, t, {
         prepare: async (folder) => {
