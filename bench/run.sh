@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
 cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens substitute_game_linux \
-  bench_measure bench_make_inputs bench_live_latency >/dev/null
+  bench_measure bench_make_inputs bench_live_latency Glyphstudio make_sample >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
 scout=$bin/scout/Glyphscout
@@ -115,4 +115,14 @@ if [ -f "$windows/live/Glyphlive.asi" ] && command -v wine >/dev/null; then
   cp "$windows/live/Glyphlive.asi" wine/
   WINEPREFIX=$windows/wineprefix live_figure "Glyphlive, Windows under Wine" "$bin/bench/bench_live_latency" wine \
     "$root/scripts/wine-run.sh ./gta3.exe --watch"
+fi
+
+# Glyphstudio with the browser (Chromium), on the three 1024 x 1024 PAL8
+# textures: the page ready, a preview's round trip, a drag to the redrawn
+# preview, a save to the running game's table (native Glyphlive), peak memory.
+if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ]; then
+  GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
+    node "$root/bench/studio_bench.mjs" "$work/lens/pal8.txd" || echo "Glyphstudio figures not measured"
+else
+  echo "Glyphstudio figures not measured (no Chromium or no tests/studio/browser/node_modules)"
 fi
