@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -135,9 +136,14 @@ public:
 
     void accept() {
         acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-            if (!error) std::make_shared<Connection>(std::move(socket), state_, io_)->start();
-            // A failed accept (no descriptors left, say) costs only that connection.
-            accept();
+            if (!error) {
+                std::make_shared<Connection>(std::move(socket), state_, io_)->start();
+                return accept();
+            }
+            // A failed accept (no descriptors left, say) costs only that
+            // connection; the next try waits a little instead of spinning.
+            pause_.expires_after(std::chrono::milliseconds(50));
+            pause_.async_wait([this](beast::error_code) { accept(); });
         });
     }
 
@@ -145,6 +151,7 @@ private:
     asio::io_context& io_;
     tcp::acceptor& acceptor_;
     StudioState& state_;
+    asio::steady_timer pause_{io_};
 };
 
 }  // namespace

@@ -99,13 +99,13 @@ std::string rawRequest(const std::string& method, const std::string& target, con
     return raw + body;
 }
 
-StudioProcess::StudioProcess(const std::string& folder) {
+StudioProcess::StudioProcess(const std::string& folder, const std::string& shellPrefix) {
     const std::string program = programCommand("GLYPHSTUDIO_PROGRAM", GLYPH_NATIVE_STUDIO);
     errorsPath_ = std::filesystem::temp_directory_path() / ("glyphstudio-errors-" + std::to_string(getpid()) + "-" +
                                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
-    const std::string command = "exec " + program + " --no-browser --port 0 < /dev/null 2> " + testsupport::quoted(errorsPath_);
+    const std::string command = shellPrefix + "exec " + program + " --no-browser --port 0 < /dev/null 2> " + testsupport::quoted(errorsPath_);
     child_ = fork();
     if (child_ == 0) {
         dup2(pipeEnds[1], 1);
@@ -174,6 +174,30 @@ int StudioProcess::quit() {
 
 std::string StudioProcess::errors() const {
     return std::filesystem::exists(errorsPath_) ? readFile(errorsPath_) : std::string();
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+double StudioProcess::cpuSeconds() const {
+    const std::string stat = readFile("/proc/" + std::to_string(child_) + "/stat");
+    // The fields after the command's name, which ends at the last ')'.
+    std::size_t at = stat.rfind(')');
+    if (at == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (++at; at < stat.size(); ++at) {
+        if (stat[at] == ' ') {
+            if (!field.empty()) fields.push_back(field);
+            field.clear();
+        } else {
+            field += stat[at];
+        }
+    }
+    // utime and stime are fields 14 and 15 of the whole line.
+    if (fields.size() < 13) return -1;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace testsupport

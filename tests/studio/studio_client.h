@@ -23,8 +23,9 @@ struct HttpAnswer {
 class StudioProcess {
 public:
     // Starts the program in folder with --no-browser --port 0 and reads the
-    // address line it prints first.
-    explicit StudioProcess(const std::string& folder);
+    // address line it prints first; shellPrefix goes before the command
+    // ("ulimit -n 32;").
+    explicit StudioProcess(const std::string& folder, const std::string& shellPrefix = "");
     ~StudioProcess();
     StudioProcess(const StudioProcess&) = delete;
     StudioProcess& operator=(const StudioProcess&) = delete;
@@ -44,6 +45,9 @@ public:
 
     // The exit status once the program ended by itself, waiting up to seconds.
     int waitForExit(int seconds);
+
+    // The CPU time the (native) program has used so far, from /proc.
+    double cpuSeconds() const;
 
     // Its standard error so far.
     std::string errors() const;

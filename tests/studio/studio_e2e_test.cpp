@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor_run.h"
@@ -477,6 +478,30 @@ TEST_F(StudioE2e, IdleConnectionsCostNothingButThemselves) {
     EXPECT_GE(waited, std::chrono::seconds(8));
     EXPECT_LE(waited, std::chrono::seconds(15));
     EXPECT_EQ(request("GET", "/api/live").status, 200);
+}
+
+TEST_F(StudioE2e, ConnectionsBeyondTheDescriptorLimitCostOnlyThemselves) {
+    if (!isNativeProgram()) GTEST_SKIP() << "the limit is set for a Linux process";
+    studio_ = std::make_unique<StudioProcess>(folder_.path().string(), "ulimit -n 24; ");
+    ASSERT_TRUE(studio_->started()) << studio_->errors();
+    std::vector<int> flood;
+    for (int i = 0; i < 60; ++i) {
+        const int socket = connectTo(studio_->port());
+        if (socket >= 0) flood.push_back(socket);
+    }
+    // Waiting for descriptors does not spin.
+    const double before = studio_->cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(studio_->cpuSeconds() - before, 0.3);
+    for (int socket : flood) close(socket);
+    // Once they are gone, the program answers as before.
+    HttpAnswer answer;
+    const auto closed = std::chrono::steady_clock::now();
+    while (answer.status != 200 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(5)) {
+        answer = request("GET", "/api/live");
+    }
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(2));
 }
 
 TEST_F(StudioE2e, OversizedHeadsAndBodiesAreRefused) {
