@@ -41,9 +41,14 @@ export async function text(page, selector) {
   return page.$eval(selector, (element) => element.textContent);
 }
 
-// The preview canvas's pixels, to tell drawings apart.
+// The preview canvas's size and a digest of its pixels, to tell drawings apart.
 export async function previewPixels(page) {
-  return page.$eval('#preview', (canvas) => canvas.toDataURL('image/png'));
+  return page.$eval('#preview', (canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+    return `${canvas.width}x${canvas.height} ${hash.toString(16)}`;
+  });
 }
 
 export async function previewsDrawn(page) {

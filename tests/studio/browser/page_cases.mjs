@@ -65,11 +65,26 @@ export function pageCases(browserName) {
       const before = await previewPixels(s.page);
       const drawn = await previewsDrawn(s.page);
 
+      // The drag asks for previews one at a time, however fast it moves.
+      let inFlight = 0;
+      let most = 0;
+      let asked = 0;
+      const isPreview = (request) => request.url().endsWith('/api/preview');
+      s.page.on('request', (request) => {
+        if (!isPreview(request)) return;
+        asked += 1;
+        most = Math.max(most, ++inFlight);
+      });
+      for (const done of ['requestfinished', 'requestfailed']) {
+        s.page.on(done, (request) => { if (isPreview(request)) inFlight -= 1; });
+      }
       const box = await gridBox(s.page);
       await mouseDrag(s.page, markerPoint(box, A, width), markerPoint(box, A, width + 7));
       assert.equal(await selectedWidth(s.page), width + 7);
       const dragged = await newPreview(s.page, drawn);
       assert.notEqual(dragged, before, 'the preview did not change');
+      assert.ok(asked >= 1);
+      assert.equal(most, 1, 'previews asked for while one was in flight');
       assert.match(await text(s.page, '#source'), /changed/);
 
       await s.page.click('#save');
@@ -78,6 +93,13 @@ export function pageCases(browserName) {
       expected[0].prop[A] = width + 7;
       assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(expected));
       assert.doesNotMatch(await text(s.page, '#source'), /changed/);
+
+      // The last preview drawn is the one of the last state: the page opened
+      // afresh on the saved text draws the same.
+      const fresh = await openPage(browser, s.studio);
+      assert.equal(await previewPixels(fresh), dragged);
+      assert.deepEqual(fresh.problems, []);
+      await closePage(fresh);
 
       // Undo takes the drag back as one step; the preview is the first one again.
       const saved = await previewsDrawn(s.page);
