@@ -14,6 +14,7 @@
 
 #include "editor_run.h"
 #include "pe_builder.h"
+#include "sanitizers.h"
 #include "prop_text_reader.h"
 #include "sample_fonts.h"
 #include "studio_client.h"
@@ -482,6 +483,11 @@ TEST_F(StudioE2e, IdleConnectionsCostNothingButThemselves) {
 
 TEST_F(StudioE2e, ConnectionsBeyondTheDescriptorLimitCostOnlyThemselves) {
     if (!isNativeProgram()) GTEST_SKIP() << "the limit is set for a Linux process";
+#if defined(GLYPH_UNDER_ASAN)
+    // The sanitizers' own checks need descriptors (a pipe to probe memory)
+    // and take their absence for a fault.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     studio_ = std::make_unique<StudioProcess>(folder_.path().string(), "ulimit -n 24; ");
     ASSERT_TRUE(studio_->started()) << studio_->errors();
     std::vector<int> flood;
