@@ -117,12 +117,18 @@ if [ -f "$windows/live/Glyphlive.asi" ] && command -v wine >/dev/null; then
     "$root/scripts/wine-run.sh ./gta3.exe --watch"
 fi
 
-# Glyphstudio with the browser (Chromium), on the three 1024 x 1024 PAL8
-# textures: the page ready, a preview's round trip, a drag to the redrawn
-# preview, a save to the running game's table (native Glyphlive), peak memory.
+# Glyphstudio with the browser (Chromium): the page ready, a preview's round
+# trip, a drag to the redrawn preview, a save to the running game's table
+# (native Glyphlive), peak memory; on three 1024 x 1024 glyph sheets, and on
+# the three 1024 x 1024 textures of noise above, which no PNG compresses.
 if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ]; then
-  GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
-    node "$root/bench/studio_bench.mjs" "$work/lens/pal8.txd" || echo "Glyphstudio figures not measured"
+  mkdir -p studio
+  "$make_inputs" txd-glyphs 1024 studio/glyphs.txd
+  for case in "studio/glyphs.txd glyph sheets" "lens/pal8.txd noise"; do
+    read -r dictionary label <<<"$case"
+    GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
+      node "$root/bench/studio_bench.mjs" "$work/$dictionary" "$label" || echo "Glyphstudio figures not measured ($label)"
+  done
 else
   echo "Glyphstudio figures not measured (no Chromium or no tests/studio/browser/node_modules)"
 fi

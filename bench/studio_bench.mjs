@@ -1,6 +1,6 @@
 // Glyphstudio's figures with the browser (Chromium), on a dictionary of real
-// size (three 1024 x 1024 PAL8 textures):
-//   node bench/studio_bench.mjs FONTS.TXD
+// size (such as three 1024 x 1024 glyph sheets):
+//   node bench/studio_bench.mjs FONTS.TXD [LABEL]
 // page ready (textures and preview drawn) after opening, median of 5; a
 // preview's round trip from the page, median of 40; a drag step to the
 // redrawn preview, median of 40; a save to fontsLIVE.dat until the running
@@ -16,7 +16,8 @@ import {
 import { gridBox, markerPoint } from '../tests/studio/browser/page_actions.mjs';
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const line = (label, figure) => console.log(`${label.padEnd(58)} ${figure}`);
+const what = process.argv[3] ? ` (${process.argv[3]})` : '';
+const line = (label, figure) => console.log(`${(label + what).padEnd(72)} ${figure}`);
 
 const folder = sampleFolder();
 fs.copyFileSync(process.argv[2], path.join(folder, 'models/fonts.txd'));
