@@ -109,6 +109,51 @@ export function pageCases(browserName) {
       await s.ended();
     });
 
+    test('the preview follows the typed text, the font shown, the compared table and the zoom', async (t) => {
+      const s = await session(browser, t);
+      const fonts = sampleFonts(s.folder);
+      // What the page draws is the program's preview for the same request, pixel for pixel.
+      const drawnByProgram = async (request) => {
+        const png = await apiCall(s.studio, 'POST', '/api/preview', request);
+        return s.page.evaluate(async (base64) => {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+          const canvas = document.createElement('canvas');
+          canvas.width = bitmap.width;
+          canvas.height = bitmap.height;
+          canvas.getContext('2d').drawImage(bitmap, 0, 0);
+          const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+          let hash = 2166136261;
+          for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+          return `${canvas.width}x${canvas.height} ${hash.toString(16)}`;
+        }, png.toString('base64'));
+      };
+      assert.equal(await previewPixels(s.page), await drawnByProgram({ fonts, font: 'bank' }));
+
+      let drawn = await previewsDrawn(s.page);
+      await s.page.type('#preview-text', 'Hej\nÀb');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ fonts, font: 'bank', text: 'Hej\nÀb' }));
+
+      drawn = await previewsDrawn(s.page);
+      await s.page.click('#font-tabs button[data-font="2"]');
+      await s.page.keyboard.press('ArrowUp');
+      assert.equal(await selectedWidth(s.page), fonts[2].prop[A] + 1);
+      const heading = copyFonts(fonts);
+      heading[2].prop[A] += 1;
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ fonts: heading, font: 'heading', text: 'Hej\nÀb' }));
+
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#compare-choice', 'saved');
+      assert.equal(await newPreview(s.page, drawn),
+        await drawnByProgram({ fonts: heading, font: 'heading', text: 'Hej\nÀb', compare: { fonts } }));
+      assert.equal(await text(s.page, '#glyph-compared'), String(fonts[2].prop[A]));
+
+      const [width] = (await previewPixels(s.page)).split('x');
+      await s.page.select('#zoom', '2');
+      assert.equal((await previewPixels(s.page)).split('x')[0], String(2 * Number(width)));
+      await s.ended();
+    });
+
     test('a touch drags a marker too', async (t) => {
       const s = await session(browser, t);
       const fonts = sampleFonts(s.folder);
