@@ -16,20 +16,8 @@ unsigned char* catchRows(unsigned char* rows, int length, int*, int) {
 
 }  // namespace
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
 #define STBIW_ZLIB_COMPRESS catchRows
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include "stb_image_write.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "stb_image_write_here.h"
 
 std::vector<unsigned char> filteredRowsOf(int width, int height, const unsigned char* rgba) {
     std::vector<unsigned char> rows;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
 cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens substitute_game_linux \
-  bench_measure bench_make_inputs bench_live_latency Glyphstudio make_sample >/dev/null
+  bench_measure bench_make_inputs bench_live_latency bench_png_rows Glyphstudio make_sample >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
 scout=$bin/scout/Glyphscout
@@ -87,8 +87,28 @@ for dictionary in pal8 dxt5; do
   done
 done
 
+# Glyphlens on dictionaries of real size: the three font textures as PAL8
+# glyph sheets of 1024², 512² and 256², alone and with forty more 1024² ones
+# beside them (median of five; peak memory); then the PNG files' sizes with
+# stb_image_write's own deflate and with zlib, and zlib alone on the same rows.
+mkdir -p fonts
+"$make_inputs" table fonts/table.txt
+"$make_inputs" txd-fonts fonts/fonts.txd
+"$make_inputs" txd-fonts fonts/extra.txd 40
+median_lens() {
+  for _ in 1 2 3 4 5; do "$measure" fonts /dev/null "$lens" "$@"; done | sort -n | sed -n 3p
+}
+for dictionary in fonts extra; do
+  for command in "textures $dictionary.txd pngs-$dictionary" "preview $dictionary.txd table.txt" \
+                 "suggest $dictionary.txd table.txt"; do
+    read -r seconds peak status < <(median_lens $command)
+    [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
+    printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$peak"
+  done
+done
+"$bin/bench/bench_png_rows" fonts/fonts.txd
+
 # Glyphstudio's share of the page's figures: its answers and its memory.
-cmake --build --preset default --target Glyphstudio >/dev/null
 bash "$root/bench/studio_program.sh" "$bin" "$work"
 
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory

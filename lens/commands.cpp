@@ -113,7 +113,7 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// A file name for a texture: the name the dictionary gives it may hold
+// The stem of a texture's file name: the name the dictionary gives it may hold
 // anything, so only letters, digits, '-', '_' and '.' are kept.
 std::string pngNameOf(const Texture& texture, std::size_t position) {
     std::string name;

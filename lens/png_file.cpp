@@ -27,21 +27,9 @@ unsigned char* deflateRows(unsigned char* rows, int length, int* deflatedLength,
 
 }  // namespace
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
 #define STBIW_ZLIB_COMPRESS deflateRows
 #define STBIW_CRC32(bytes, length) static_cast<unsigned int>(crc32(0, bytes, static_cast<uInt>(length)))
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include "stb_image_write.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "stb_image_write_here.h"
 
 namespace {
 

@@ -95,21 +95,17 @@ function change(changes) {
   changed();
 }
 
-function undo() {
-  const step = state.undo.pop();
+// Moves the last step of one history to the other, its values set to side's.
+function moveStep(from, to, side) {
+  const step = from.pop();
   if (!step) return;
-  for (const item of step) setValueAt(state.fonts, item.font, item.position, item.before);
-  state.redo.push(step);
+  for (const item of step) setValueAt(state.fonts, item.font, item.position, item[side]);
+  to.push(step);
   changed();
 }
 
-function redo() {
-  const step = state.redo.pop();
-  if (!step) return;
-  for (const item of step) setValueAt(state.fonts, item.font, item.position, item.after);
-  state.undo.push(step);
-  changed();
-}
+function undo() { moveStep(state.undo, state.redo, 'before'); }
+function redo() { moveStep(state.redo, state.undo, 'after'); }
 
 // Takes a table from a source as the one being edited; the history starts anew.
 function adopt(fonts, source) {

@@ -19,6 +19,7 @@
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace testsupport;
@@ -121,6 +122,18 @@ TEST_F(LensOutputs, AnOutputThatIsAnInputIsRefusedAndEveryInputStaysAsItWas) {
             fs::remove(folder.file("soft-" + std::string(command.input)));
         }
     }
+}
+
+TEST_F(LensOutputs, TexturesNeverWriteOverTheirDictionary) {
+    // pngs/pager.png is the dictionary under another name: nothing at all is written.
+    fs::create_directory(folder.file("pngs"));
+    fs::create_hard_link(folder.file("fonts.txd"), folder.file("pngs/pager.png"));
+    const auto before = snapshotOf(folder);
+    const ProgramRun run = runLens(folder, "textures fonts.txd pngs");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "[Error] the output pngs/pager.png is the dictionary fonts.txd itself: nothing is written\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(snapshotOf(folder), before);
 }
 
 TEST_F(LensOutputs, TexturesGoIntoFoldersThatDoNotExistYet) {
@@ -257,6 +270,34 @@ TEST_F(LensOutputs, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
         }
         EXPECT_EQ(links, 1u);
     }
+}
+
+TEST_F(LensOutputs, AWriteCutShortNamesItsCauseAndKeepsTheOlderFile) {
+    if (lensIsWindowsProgram()) GTEST_SKIP() << "a file size limit needs the Linux program";
+    writeFile(folder.file("suggested.txt"), "an older suggestion");
+    // Writes past 4 KiB fail (the signal is ignored, so they return an error); the text is longer.
+    const ProgramRun run = runProgram(folder, "trap '' XFSZ; ulimit -f 4; " + lensCommand() + " suggest fonts.txd table.txt");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "[Error] suggested.txt: cannot be written: File too large\n");
+    EXPECT_EQ(readFile(folder.file("suggested.txt")), "an older suggestion");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 4u);  // the dictionary, the two tables, the older suggestion
+}
+
+TEST_F(LensOutputs, AFolderThatMayNotBeWrittenIsNamedWithTheCause) {
+    if (lensIsWindowsProgram() || geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0 ||
+        std::system(("setpriv --reuid=nobody --regid=nogroup --clear-groups test -x " + lensCommand()).c_str()) != 0) {
+        GTEST_SKIP() << "needs root, setpriv and a program the user nobody may run";
+    }
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    const auto before = snapshotOf(folder);
+    const ProgramRun run = runProgram(folder, "setpriv --reuid=nobody --regid=nogroup --clear-groups " + lensCommand() +
+                                                  " preview fonts.txd table.txt --out p.png");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "[Error] p.png: cannot be written: Permission denied\n");
+    EXPECT_EQ(snapshotOf(folder), before);
 }
 
 TEST_F(LensOutputs, AnOutputThatIsALinkIsWrittenThroughWithItsFilesMode) {

@@ -188,3 +188,53 @@ TEST(TxdReader, AllocatesNoMoreThanTheFileJustifies) {
     EXPECT_FALSE(decoded.read);
     EXPECT_NE(decoded.why.find("the format needs"), std::string::npos) << decoded.why;
 }
+
+namespace {
+
+// A file read through FileBytes that notes every range read from it.
+struct WatchedFile {
+    ByteSpan span;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reads;  // [begin, end)
+};
+
+bool readWatched(const void* context, std::uint64_t offset, unsigned char* bytes, std::size_t length) {
+    auto* file = static_cast<WatchedFile*>(const_cast<void*>(context));
+    file->reads.emplace_back(offset, offset + length);
+    const FileBytes inner = fileBytesOf(file->span);
+    return inner.read(inner.context, offset, bytes, length);
+}
+
+bool overlaps(const std::pair<std::uint64_t, std::uint64_t>& read, std::uint64_t begin, std::uint64_t end) {
+    return read.first < end && begin < read.second;
+}
+
+}  // namespace
+
+TEST(TxdReader, ListsWithoutDecodingAndDecodesOneTextureFromItsOwnBytes) {
+    std::vector<unsigned char> first(64 * 64 * 4, 10);
+    std::vector<unsigned char> second(64 * 64 * 4, 20);
+    const std::string bytes = makeTxd({texture8888("font2", 64, 64, first), texture8888("extra", 64, 64, second),
+                                       texture8888("font1", 64, 64, first)});
+    const std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    WatchedFile watched{ByteSpan{data.data(), data.size()}, {}};
+    const FileBytes file{readWatched, &watched, data.size()};
+    TextureDictionary textures;
+    std::string why;
+    ASSERT_TRUE(listTextureDictionary(file, textures, why)) << why;
+    ASSERT_EQ(textures.size(), 3u);
+    for (const Texture& texture : textures) {
+        EXPECT_TRUE(texture.rgba.empty()) << texture.name;
+        for (const auto& read : watched.reads) {
+            EXPECT_FALSE(overlaps(read, texture.dataOffset, texture.dataOffset + texture.dataBytes)) << texture.name;
+        }
+    }
+    watched.reads.clear();
+    Texture& extra = textures[1];
+    ASSERT_TRUE(decodeTextureOf(file, extra, why)) << why;
+    EXPECT_EQ(extra.rgba, second);
+    EXPECT_TRUE(textures[0].rgba.empty());
+    for (const auto& read : watched.reads) {
+        EXPECT_GE(read.first, extra.paletteOffset);
+        EXPECT_LE(read.second, extra.dataOffset + extra.dataBytes);
+    }
+}

@@ -41,14 +41,24 @@ export async function text(page, selector) {
   return page.$eval(selector, (element) => element.textContent);
 }
 
-// The preview canvas's size and a digest of its pixels, to tell drawings apart.
-export async function previewPixels(page) {
-  return page.$eval('#preview', (canvas) => {
+// The size and a digest of the pixels of the preview canvas, or of a PNG
+// (as bytes) decoded by the browser, to tell drawings apart.
+export async function previewPixels(page, png) {
+  return page.evaluate(async (base64) => {
+    let canvas = document.getElementById('preview');
+    if (base64 !== null) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    }
     const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     let hash = 2166136261;
     for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
     return `${canvas.width}x${canvas.height} ${hash.toString(16)}`;
-  });
+  }, png ? png.toString('base64') : null);
 }
 
 export async function previewsDrawn(page) {

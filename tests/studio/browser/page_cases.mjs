@@ -113,21 +113,8 @@ export function pageCases(browserName) {
       const s = await session(browser, t);
       const fonts = sampleFonts(s.folder);
       // What the page draws is the program's preview for the same request, pixel for pixel.
-      const drawnByProgram = async (request) => {
-        const png = await apiCall(s.studio, 'POST', '/api/preview', request);
-        return s.page.evaluate(async (base64) => {
-          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-          const canvas = document.createElement('canvas');
-          canvas.width = bitmap.width;
-          canvas.height = bitmap.height;
-          canvas.getContext('2d').drawImage(bitmap, 0, 0);
-          const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-          let hash = 2166136261;
-          for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
-          return `${canvas.width}x${canvas.height} ${hash.toString(16)}`;
-        }, png.toString('base64'));
-      };
+      const drawnByProgram = async (request) =>
+        previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', request));
       assert.equal(await previewPixels(s.page), await drawnByProgram({ fonts, font: 'bank' }));
 
       let drawn = await previewsDrawn(s.page);
