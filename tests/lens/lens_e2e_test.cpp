@@ -9,21 +9,9 @@
 #include <vector>
 
 #include "editor_run.h"
+#include "png_image.h"
 #include "table_samples.h"
 #include "txd_builder.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include "stb_image.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace testsupport;
 using testsamples::tableText;
@@ -35,28 +23,6 @@ using LensRun = ProgramRun;
 
 LensRun runLens(const ScratchDir& folder, const std::string& arguments) {
     return runProgram(folder, programCommand("GLYPHLENS_PROGRAM", GLYPH_NATIVE_LENS) + " " + arguments);
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-    std::vector<unsigned> at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
-
-Image readPng(const std::string& path) {
-    const std::string bytes = readFile(path);
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &image.width, &image.height, &channels, 4);
-    if (pixels == nullptr) return image;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
 }
 
 // An RGBA sheet of width × height, transparent.

@@ -14,6 +14,7 @@
 
 #include "editor_run.h"
 #include "pe_builder.h"
+#include "png_image.h"
 #include "sanitizers.h"
 #include "prop_text_reader.h"
 #include "sample_fonts.h"
@@ -21,19 +22,6 @@
 #include "table_in_executable.h"
 #include "table_samples.h"
 #include "txd_builder.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include "stb_image.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace testsupport;
 using testsamples::tableText;
@@ -46,23 +34,6 @@ constexpr std::uint32_t kSampleOffset = 0x2A40;
 bool isNativeProgram() {
     const char* program = std::getenv("GLYPHSTUDIO_PROGRAM");
     return program == nullptr || *program == '\0';
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Image decodePng(const std::string& bytes) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &image.width, &image.height, &channels, 4);
-    if (pixels == nullptr) return image;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
 }
 
 void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
@@ -271,19 +242,19 @@ TEST_F(StudioE2e, TexturesPreviewsAndSuggestionsAreGlyphlenssOwn) {
         const HttpAnswer answer = request("GET", std::string("/api/texture/") + texture.font + ".png");
         ASSERT_EQ(answer.status, 200) << texture.font;
         EXPECT_EQ(answer.header("content-type"), "image/png");
-        expectSameImage(decodePng(answer.body), decodePng(readFile(folder_.file(std::string("pngs/") + texture.file))),
+        expectSameImage(decodePng(answer.body), readPng(folder_.file(std::string("pngs/") + texture.file)),
                         texture.font);
     }
     const HttpAnswer all = request("POST", "/api/preview", "{\"fonts\":" + fontsJson(table) + ",\"font\":\"all\"}");
     ASSERT_EQ(all.status, 200) << all.body;
     EXPECT_EQ(all.header("content-type"), "image/png");
-    expectSameImage(decodePng(all.body), decodePng(readFile(folder_.file("all.png"))), "the default text in all fonts");
+    expectSameImage(decodePng(all.body), readPng(folder_.file("all.png")), "the default text in all fonts");
     const HttpAnswer compared =
         request("POST", "/api/preview",
                 "{\"fonts\":" + fontsJson(table) + ",\"compare\":{\"fonts\":" + fontsJson(other) +
                     "},\"font\":\"pager\",\"text\":\"Hi \\u00c4!\\nzwei\"}");
     ASSERT_EQ(compared.status, 200) << compared.body;
-    expectSameImage(decodePng(compared.body), decodePng(readFile(folder_.file("pager.png"))), "PAGER compared");
+    expectSameImage(decodePng(compared.body), readPng(folder_.file("pager.png")), "PAGER compared");
 
     const HttpAnswer suggested = request("POST", "/api/suggest", "{\"fonts\":" + fontsJson(table) + ",\"gap\":-2}");
     ASSERT_EQ(suggested.status, 200) << suggested.body;
