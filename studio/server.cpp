@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "api_response.h"
@@ -179,6 +180,14 @@ int serve(StudioState& state, unsigned port, bool openBrowser) {
     }
     Listener listener{io, acceptor, state};
     listener.accept();
-    io.run();
-    return 0;
+    // A failure inside one connection's handler (out of memory, say) ends
+    // only that connection: its handler is gone with it, the rest go on.
+    for (;;) {
+        try {
+            io.run();
+            return 0;
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "[Error] a connection failed: %s\n", failure.what());
+        }
+    }
 }
