@@ -431,6 +431,12 @@ TEST_F(StudioE2e, IdleConnectionsCostNothingButThemselves) {
     // Half a request head, never finished.
     const std::string half = "GET /api/folder HTTP/1.1\r\nHost: " + studio_->host() + "\r\n";
     ASSERT_EQ(send(idle[0], half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+    // One whole request, answered, then nothing more on that connection.
+    const int kept = connectTo(studio_->port());
+    ASSERT_GE(kept, 0);
+    const std::string whole = "GET /api/live HTTP/1.1\r\nHost: " + studio_->host() + "\r\nX-Glyphstudio-Token: " + studio_->token() + "\r\n\r\n";
+    ASSERT_EQ(send(kept, whole.data(), whole.size(), MSG_NOSIGNAL), static_cast<ssize_t>(whole.size()));
+    idle.push_back(kept);
     const auto asked = std::chrono::steady_clock::now();
     const HttpAnswer answer = request("GET", "/api/folder");
     const auto took = std::chrono::steady_clock::now() - asked;
@@ -440,10 +446,17 @@ TEST_F(StudioE2e, IdleConnectionsCostNothingButThemselves) {
     // Without a complete request, each is closed after 10 s.
     const auto opened = std::chrono::steady_clock::now();
     for (int socket : idle) {
-        pollfd wait{socket, POLLIN, 0};
-        ASSERT_EQ(poll(&wait, 1, 20000), 1) << "not closed within 20 s";
-        char byte = 0;
-        EXPECT_LE(recv(socket, &byte, 1, 0), 0);
+        std::string received;
+        for (;;) {
+            pollfd wait{socket, POLLIN, 0};
+            ASSERT_EQ(poll(&wait, 1, 20000), 1) << "not closed within 20 s";
+            char buffer[4096];
+            const ssize_t part = recv(socket, buffer, sizeof buffer, 0);
+            if (part <= 0) break;
+            received.append(buffer, static_cast<std::size_t>(part));
+        }
+        // Only the kept connection had a request to answer.
+        EXPECT_EQ(received.empty(), socket != kept) << received;
         close(socket);
     }
     const auto waited = std::chrono::steady_clock::now() - opened;
