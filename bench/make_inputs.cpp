@@ -9,6 +9,8 @@
 //   1024 x 1024 PAL8 textures, or three 512 x 512 DXT5 ones.
 // make_inputs txd-fonts PATH [EXTRA]: the game's three font textures as PAL8
 //   glyph sheets of 1024², 512² and 256², and EXTRA more 1024² ones beside them.
+// make_inputs txd-glyphs SIDE PATH: the three font textures as PAL8 glyph
+//   sheets of SIDE² each (512 or 1024), for Glyphstudio's figures.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -207,10 +209,17 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "txd-pal8") == 0) return makeDictionary(false, argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "txd-dxt5") == 0) return makeDictionary(true, argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "txd-glyphs") == 0 &&
+        (std::strcmp(argv[2], "512") == 0 || std::strcmp(argv[2], "1024") == 0)) {
+        const int side = std::atoi(argv[2]);
+        return writeBytes(argv[3], makeTxd({glyphSheet("font2", side, 1), glyphSheet("pager", side, 2),
+                                            glyphSheet("font1", side, 3)}));
+    }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "txd-fonts") == 0) {
         return makeFontDictionary(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
     }
     std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH |\n"
-                         "       table PATH | txd-pal8 PATH | txd-dxt5 PATH | txd-fonts PATH [EXTRA]\n");
+                         "       table PATH | txd-pal8 PATH | txd-dxt5 PATH | txd-fonts PATH [EXTRA] |\n"
+                         "       txd-glyphs 512|1024 PATH\n");
     return 2;
 }

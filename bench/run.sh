@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
 cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens Glyphforge substitute_game_linux \
-  bench_measure bench_make_inputs bench_live_latency bench_png_rows >/dev/null
+  bench_measure bench_make_inputs bench_live_latency bench_png_rows \
+  Glyphstudio make_sample >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
 scout=$bin/scout/Glyphscout
@@ -118,6 +119,8 @@ read -r seconds peak status < <(for _ in 1 2 3 4 5; do
 done | sort -n | sed -n 3p)
 [ "$status" = 0 ] || { echo "Glyphforge failed"; exit 1; }
 printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphforge, DejaVu Sans, 3 fonts" "$seconds" "" "$peak"
+# Glyphstudio's share of the page's figures: its answers and its memory.
+bash "$root/bench/studio_program.sh" "$bin" "$work"
 
 # Glyphlive: from saving fontsLIVE.dat to the new values in the game's memory
 # (median and maximum of 20 edits for each save style: renamed over, rewritten
@@ -145,4 +148,20 @@ if [ -f "$windows/live/Glyphlive.asi" ] && command -v wine >/dev/null; then
   cp "$windows/live/Glyphlive.asi" wine/
   WINEPREFIX=$windows/wineprefix live_figure "Glyphlive, Windows under Wine" "$bin/bench/bench_live_latency" wine \
     "$root/scripts/wine-run.sh ./gta3.exe --watch"
+fi
+
+# Glyphstudio with the browser (Chromium): the page ready, a preview's round
+# trip, a drag to the redrawn preview, a save to the running game's table
+# (native Glyphlive), peak memory; on three 1024 x 1024 glyph sheets, and on
+# the three 1024 x 1024 textures of noise above, which no PNG compresses.
+if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ]; then
+  mkdir -p studio
+  "$make_inputs" txd-glyphs 1024 studio/glyphs.txd
+  for case in "studio/glyphs.txd glyph sheets" "lens/pal8.txd noise"; do
+    read -r dictionary label <<<"$case"
+    GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
+      node "$root/bench/studio_bench.mjs" "$work/$dictionary" "$label" || echo "Glyphstudio figures not measured ($label)"
+  done
+else
+  echo "Glyphstudio figures not measured (no Chromium or no tests/studio/browser/node_modules)"
 fi

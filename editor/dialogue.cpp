@@ -4,10 +4,12 @@
 
 #include "console_answer.h"
 #include "executable_access.h"
+#include "message_sink.h"
 #include "pause.h"
 #include "prop_table.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
+#include "target_choice.h"
 #include "target_list.h"
 #include "text_file_name.h"
 #include "transfer_checks.h"
@@ -21,27 +23,8 @@ constexpr std::int32_t kExport = 2;
 
 void listTargets() {
     for (const TargetEntry& entry : targetList) {
-        std::printf("ID: %d, Name: %s File Name: %s\n", static_cast<int>(entry.id), entry.name, entry.fileName);
+        printMessage("ID: %d, Name: %s File Name: %s\n", static_cast<int>(entry.id), entry.name, entry.fileName);
     }
-}
-
-// The entry the id names, or nullptr after an "[Error] " line.
-const TargetEntry* chooseTarget(std::int32_t id) {
-    if (id < 0 || static_cast<std::size_t>(id) >= targetList.size()) {
-        std::printf("[Error] %s has no target with ID %d.\n", kTargetListFile, static_cast<int>(id));
-        return nullptr;
-    }
-    const TargetEntry& entry = targetList[static_cast<std::size_t>(id)];
-    const char* problem = nullptr;
-    switch (entry.fault) {
-        case TargetFault::none: return &entry;
-        case TargetFault::missingField: problem = "needs a name, a file name (up to 255 characters) and a 0x offset"; break;
-        case TargetFault::nameTooLong: problem = "has a name longer than its limit of 511 characters"; break;
-        case TargetFault::fileNameTooLong: problem = "has a file name longer than its limit of 255 characters"; break;
-        case TargetFault::lineTooLong: problem = "is longer than 2047 bytes, so it is read in pieces"; break;
-    }
-    std::printf("[Error] %s: the line of ID %d %s.\n", kTargetListFile, static_cast<int>(id), problem);
-    return nullptr;
 }
 
 void importText(const TargetEntry& entry, const char* textFileName) {
@@ -55,13 +38,13 @@ void exportText(const TargetEntry& entry, const char* textFileName) {
     // A block not read in full is not exported: an older text stays as it was.
     if (!readTableFromExecutable(entry.fileName, entry.offset)) return;
     if (!writePropText(textFileName, textFileName, tableSourceOf(propTable))) {
-        std::printf("[Error] %s could not be written in full.\n", textFileName);
+        printMessage("[Error] %s could not be written in full.\n", textFileName);
     }
 }
 
 void transfer(std::int32_t direction) {
     listTargets();
-    std::printf("Enter ID: ");
+    printMessage("Enter ID: ");
     std::int32_t id = 0;
     if (!readAnswer(id)) return;
     const TargetEntry* entry = chooseTarget(id);
@@ -73,30 +56,17 @@ void transfer(std::int32_t direction) {
     else exportText(*entry, textFileName);
 }
 
-// False, after an "[Error] " line, when the run cannot go on with the list.
-bool loadTargetList() {
-    switch (loadTargets()) {
-        case TargetListLoad::loaded:
-        case TargetListLoad::missing: return true;
-        case TargetListLoad::unreadable: std::printf("[Error] %s cannot be read.\n", kTargetListFile); break;
-        case TargetListLoad::tooLarge:
-            std::printf("[Error] %s is too large: its targets do not fit into memory.\n", kTargetListFile);
-            break;
-    }
-    return false;
-}
-
 }  // namespace
 
 int runDialogue() {
     // A list that cannot be loaded ends the run as the end of the input does.
     if (loadTargetList()) {
-        std::printf("Glyphwright v%s - %s\n\n", kVersion, kAuthor);
-        std::printf("Import(1) / Export(2) ?: ");
+        printMessage("Glyphwright v%s - %s\n\n", kVersion, kAuthor);
+        printMessage("Import(1) / Export(2) ?: ");
         std::int32_t direction = 0;
         if (readAnswer(direction) && (direction == kImport || direction == kExport)) transfer(direction);
     }
-    std::printf("\nDone\n");
+    printMessage("\nDone\n");
     waitForUser();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "file_access.h"
+#include "message_sink.h"
 #include "prop_table.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr std::uint32_t kLargestOffset = 0x7FFFFFFF;
 
 bool reportFailure(const char* fileName) {
-    std::printf("[Error] %s is Missing / Read Only.\n", fileName);
+    printMessage("[Error] %s is Missing / Read Only.\n", fileName);
     return false;
 }
 

@@ -7,3 +7,6 @@
 // False, after an "[Error] " line, when the transfer between the entry's
 // executable and textFileName must not happen.
 bool transferIsSafe(const TargetEntry& entry, const char* textFileName);
+
+// The first of those checks alone, for any text written beside the targets.
+bool textIsNotTheExecutable(const TargetEntry& entry, const char* textFileName);

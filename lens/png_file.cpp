@@ -13,11 +13,11 @@ namespace {
 // faster than stb's own deflate and into smaller files. stb's choice of a
 // filter for each row costs more than the deflate; one filter for all rows
 // costs a tenth of it, and "up" suits glyph sheets, whose rows repeat.
-unsigned char* deflateRows(unsigned char* rows, int length, int* deflatedLength, int) {
+unsigned char* deflateRows(unsigned char* rows, int length, int* deflatedLength, int level) {
     uLongf size = compressBound(static_cast<uLong>(length));
     auto* deflated = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
     if (deflated == nullptr) return nullptr;
-    if (compress2(deflated, &size, rows, static_cast<uLong>(length), kPngDeflateLevel) != Z_OK) {
+    if (compress2(deflated, &size, rows, static_cast<uLong>(length), level) != Z_OK) {
         std::free(deflated);
         return nullptr;
     }
@@ -41,9 +41,10 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png) {
+bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png, int level) {
     png.clear();
     stbi_write_force_png_filter = kPngRowFilter;
+    stbi_write_png_compression_level = level;  // stb hands it to deflateRows
     return stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) != 0;
 }
 

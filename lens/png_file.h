@@ -11,8 +11,16 @@ constexpr int kPngRowFilter = 2;
 // level 8, at a sixth of its time.
 constexpr int kPngDeflateLevel = 4;
 
-// The PNG file of width × height RGBA pixels (rows from the top) in png.
-bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png);
+// zlib's fastest level, for pictures that only cross a local connection and
+// are drawn at once (Glyphstudio's previews): the same pixels, in half the
+// time of kPngDeflateLevel on glyphs; storing them uncompressed would be
+// slower still, as the bytes to copy grow tenfold.
+constexpr int kPngQuickLevel = 1;
+
+// The PNG file of width × height RGBA pixels (rows from the top) in png,
+// its rows deflated at level.
+bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png,
+               int level = kPngDeflateLevel);
 
 // Writes width × height RGBA pixels (rows from the top) to path through a
 // temporary file beside it; false, with no file left and the cause in why,

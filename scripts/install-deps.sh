@@ -38,7 +38,20 @@ if [ "$want_windows" != native ]; then
   fi
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The page's browser tests (not for a native-only run such as try-sample.sh): puppeteer-core as
+# their lockfile pins it, from the npm registry.
+install_browser_test_modules() {
+  local folder
+  folder=$(dirname "$0")/../tests/studio/browser
+  if [ "$want_windows" != native ] && [ ! -d "$folder/node_modules" ] && command -v npm >/dev/null; then
+    (cd "$folder" && npm ci --no-audit --no-fund >/dev/null) || echo "install-deps: npm ci failed in tests/studio/browser" >&2
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_browser_test_modules
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" != 0 ]; then
@@ -55,3 +68,4 @@ if [ "$need_i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i38
 fi
 "${as_root[@]}" apt-get update -qq >/dev/null
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_browser_test_modules

@@ -3,6 +3,7 @@
 # tests the native programs, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time
 # (FUZZ_SECONDS, default 60 each), the 32-bit Windows programs under Wine,
+# Glyphstudio's page in Chromium and Firefox ESR (natively and under Wine),
 # and the figures of bench/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,12 @@ elif [ "${CI:-}" = true ]; then
   exit 1
 else
   echo "SKIPPED: Windows tests (i686-w64-mingw32-g++ or wine missing and not installable here)"
+fi
+
+echo "== the page in Chromium and Firefox ESR, with Glyphstudio and Glyphstudio.exe under Wine"
+bash scripts/browser-tests.sh build/default/studio/Glyphstudio
+if [ -f build/windows-x86/studio/Glyphstudio.exe ] && command -v wine >/dev/null; then
+  bash scripts/browser-tests.sh build/windows-x86/studio/Glyphstudio.exe
 fi
 
 # After the Windows build, so that the figures include Glyphlive under Wine.

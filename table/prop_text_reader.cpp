@@ -7,6 +7,7 @@
 #include "decimal_scan.h"
 #include "file_access.h"
 #include "line_buffer.h"
+#include "message_sink.h"
 #include "prop_table.h"
 
 namespace {
@@ -108,10 +109,10 @@ PropTextRead readPropTextQuietly(const char* path) {
 PropTextRead readPropText(const char* path) {
     const PropTextRead result = readPropTextQuietly(path);
     switch (result) {
-        case PropTextRead::missing: std::printf("[Error] %s is not exists\n", path); break;
-        case PropTextRead::unreadable: std::printf("[Error] %s cannot be read.\n", path); break;
+        case PropTextRead::missing: printMessage("[Error] %s is not exists\n", path); break;
+        case PropTextRead::unreadable: printMessage("[Error] %s cannot be read.\n", path); break;
         case PropTextRead::noValues:
-            std::printf("[Error] %s holds no [PROP] or [UNPROP] values.\n", path);
+            printMessage("[Error] %s holds no [PROP] or [UNPROP] values.\n", path);
             break;
         case PropTextRead::values: break;
     }

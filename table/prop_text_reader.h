@@ -16,7 +16,7 @@ enum class PropTextRead {
 PropTextRead readPropTextQuietly(const char* path);
 
 // The same, and every result but values gets an "[Error] " line naming the
-// text on standard output.
+// text through the message sink (standard output in the console programs).
 PropTextRead readPropText(const char* path);
 
 // A table text read on its own into table (zero where the text gives

@@ -6,7 +6,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 bash "$source_dir/scripts/package.sh" "$out" >/dev/null
 listing=$(cd "$out" && zip -sf Glyphwright-1.2-win32.zip | sed -n 's/^  //p' | sort | tr '\n' ' ')
-expected="Glyphforge.exe Glyphlens.exe Glyphlive.asi Glyphlive.dll Glyphprobe.asi Glyphprobe.dll Glyphscout.exe Glyphwright.exe IntrvlAddr.dat README-players.txt "
+expected="Glyphforge.exe Glyphlens.exe Glyphlive.asi Glyphlive.dll Glyphprobe.asi Glyphprobe.dll Glyphscout.exe Glyphstudio.exe Glyphwright.exe IntrvlAddr.dat README-players.txt "
 if [ "$listing" != "$expected" ]; then
   echo "zip holds: $listing"
   echo "expected:  $expected"

@@ -4,7 +4,7 @@
 # Usage: windows_imports_test.sh BINARY...
 set -euo pipefail
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
-allowed_dlls="KERNEL32.dll msvcrt.dll USER32.dll ADVAPI32.dll"
+allowed_dlls="KERNEL32.dll msvcrt.dll USER32.dll ADVAPI32.dll WS2_32.dll MSWSOCK.dll SHELL32.dll"
 # Functions of KERNEL32 that Windows XP does not have (Vista and later).
 later_functions="GetTickCount64
 InitializeSRWLock AcquireSRWLockExclusive AcquireSRWLockShared ReleaseSRWLockExclusive ReleaseSRWLockShared
@@ -18,7 +18,8 @@ InitializeCriticalSectionEx CreateEventExA CreateEventExW CreateMutexExA CreateM
 GetFileInformationByHandleEx SetFileInformationByHandle GetFinalPathNameByHandleA GetFinalPathNameByHandleW
 CreateSymbolicLinkA CreateSymbolicLinkW QueryFullProcessImageNameA QueryFullProcessImageNameW
 GetCurrentProcessorNumber CancelIoEx SetThreadStackGuarantee
-GetLocaleInfoEx LCMapStringEx CompareStringEx GetUserDefaultLocaleName"
+GetLocaleInfoEx LCMapStringEx CompareStringEx GetUserDefaultLocaleName
+inet_pton inet_ntop InetPtonW InetNtopW WSAPoll GetAddrInfoExW GetAddrInfoExA FreeAddrInfoExW"
 failed=0
 for binary in "$@"; do
   imports=$("$objdump" -p "$binary")

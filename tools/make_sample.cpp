@@ -1,15 +1,24 @@
 // Makes a substitute game executable with a known font table and an
 // "IntrvlAddr.dat" that lists it, in the current folder, so the editor can be
-// tried without the game. Never overwrites a file that is already there.
+// tried without the game; and for Glyphstudio and Glyphlens a font dictionary
+// the project draws, models/fonts.txd, and the executable's table as the text
+// sample-game.txt. Never overwrites a file that is already there.
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "prop_table.h"
+#include "prop_text_writer.h"
+#include "sample_fonts.h"
 #include "target_list.h"
 
 namespace {
 
 constexpr const char* kSampleExecutable = "sample-game.exe";
+constexpr const char* kSampleText = "sample-game.txt";
+constexpr const char* kSampleFonts = "models/fonts.txd";
 constexpr std::uint32_t kSampleSize = 0x4000;
 constexpr std::uint32_t kSampleOffset = 0x2A40;
 
@@ -60,12 +69,24 @@ bool writeSampleList() {
     return std::fclose(file) == 0;
 }
 
+bool writeSampleFonts() {
+    std::error_code ignored;
+    std::filesystem::create_directory("models", ignored);
+    const std::string txd = makeSampleFontsTxd();
+    std::FILE* file = std::fopen(kSampleFonts, "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(txd.data(), 1, txd.size(), file) == txd.size();
+    return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
 int main() {
     bool ok = true;
     if (!exists(kSampleExecutable)) ok = writeSampleExecutable() && ok;
     if (!exists("IntrvlAddr.dat")) ok = writeSampleList() && ok;
+    if (!exists(kSampleFonts)) ok = writeSampleFonts() && ok;
+    if (!exists(kSampleText)) ok = writePropText(kSampleText, kSampleText, tableSourceOf(sampleTable())) && ok;
     if (!ok) std::fprintf(stderr, "make_sample: cannot write the sample here\n");
     return ok ? 0 : 1;
 }

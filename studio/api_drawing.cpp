@@ -1,0 +1,107 @@
+// GET /api/texture/*.png, POST /api/preview, POST /api/suggest: the
+// dictionary's pixels through Glyphlens's own code.
+#include <boost/json.hpp>
+#include <cstring>
+
+#include "api.h"
+#include "api_json.h"
+#include "api_response.h"
+#include "font_faces.h"
+#include "game_text.h"
+#include "png_file.h"
+#include "preview.h"
+#include "width_suggest.h"
+
+namespace json = boost::json;
+
+namespace {
+
+// The dictionary, or the answer that it is missing or unreadable.
+bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
+    std::string why;
+    if (refreshDictionary(state.dictionary, why) == DictionaryState::ready) return true;
+    refusal = errorResponse(404, why);
+    return false;
+}
+
+// The font's texture, or a 404 naming it.
+const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
+    const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
+    if (texture == nullptr) {
+        refusal = errorResponse(404, std::string("the dictionary has no texture \"") + kFontFaces[font].textureName +
+                                         "\" for " + kFontFaces[font].title);
+    }
+    return texture;
+}
+
+}  // namespace
+
+HttpResponse textureResponse(StudioState& state, int font) {
+    HttpResponse refusal{};
+    if (!dictionaryReady(state, refusal)) return refusal;
+    const Texture* texture = textureOfFont(state, font, refusal);
+    if (texture == nullptr) return refusal;
+    std::vector<unsigned char>& png = state.dictionary.png[font];
+    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
+        png.clear();
+        return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
+    }
+    return pngResponse(png);
+}
+
+HttpResponse previewResponse(StudioState& state, const std::string& body) {
+    json::object request;
+    PropTable table{};
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    std::string why;
+    PropTable other{};
+    const json::value* compare = request.if_contains("compare");
+    if (compare != nullptr && !compare->is_null()) {
+        if (!compare->is_object()) return errorResponse(400, "\"compare\" must be an object with \"fonts\"");
+        if (!fontsFromJson(compare->get_object(), other, why)) return errorResponse(400, "compare: " + why);
+    }
+    PreviewRequest preview{};
+    const json::value* font = request.if_contains("font");
+    const char* option = font != nullptr && font->is_string() ? font->get_string().c_str() : "";
+    for (int id = 0; id < kFontCount; ++id) {
+        if (std::strcmp(option, "all") == 0 || std::strcmp(option, kFontFaces[id].option) == 0) preview.fonts.push_back(id);
+    }
+    if (preview.fonts.empty()) return errorResponse(400, "\"font\" must be \"bank\", \"pager\", \"heading\" or \"all\"");
+    const json::value* text = request.if_contains("text");
+    if (text != nullptr && !text->is_string()) return errorResponse(400, "\"text\" must be a string");
+    preview.text = text != nullptr ? std::string(text->get_string()) : kDefaultPreviewText;
+
+    if (!dictionaryReady(state, refusal)) return refusal;
+    for (int id : preview.fonts) {
+        if (textureOfFont(state, id, refusal) == nullptr) return refusal;
+    }
+    preview.textures = &state.dictionary.textures;
+    preview.table = &table;
+    preview.compare = compare != nullptr && !compare->is_null() ? &other : nullptr;
+    Canvas canvas{};
+    int skipped = 0;
+    if (!renderPreview(preview, canvas, skipped, why)) return errorResponse(400, why);
+    std::vector<unsigned char> png;
+    if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) return errorResponse(400, "the preview cannot be encoded");
+    HttpResponse response = pngResponse(png);
+    response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
+    return response;
+}
+
+HttpResponse suggestResponse(StudioState& state, const std::string& body) {
+    json::object request;
+    PropTable table{};
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    std::string why;
+    long long gap = 0;
+    if (!integerMember(request, "gap", -32767, 32767, gap, why)) return errorResponse(400, why);
+    if (!dictionaryReady(state, refusal)) return refusal;
+    for (int id = 0; id < kFontCount; ++id) {
+        const Texture* texture = textureOfFont(state, id, refusal);
+        if (texture == nullptr) return refusal;
+        suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
+    }
+    return jsonResponse(json::object{{"fonts", fontsToJson(table)}});
+}

@@ -1,0 +1,24 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+
+#include "browser_opening.h"
+
+extern char** environ;
+
+bool openInBrowser(const std::string& address) {
+    // Nobody waits for the opener: the system reaps it.
+    signal(SIGCHLD, SIG_IGN);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    // Its chatter stays off our standard output, whose first line scripts read.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* arguments[] = {&program[0], &argument[0], nullptr};
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, "xdg-open", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0;
+}

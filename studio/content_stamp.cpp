@@ -1,0 +1,68 @@
+#include "content_stamp.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "file_access.h"
+#include "file_bytes.h"
+
+namespace {
+
+constexpr std::size_t kLargestStampedFile = 256u << 20;
+
+// A multiply-rotate hash over 8-byte words: fast on a dictionary of
+// megabytes, and any changed byte changes it.
+std::uint64_t hashOf(const std::string& bytes) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash = (hash << 29) | (hash >> 35);
+    }
+    for (; at < bytes.size(); ++at) {
+        hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0xC4CEB9FE1A85EC53ull;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+}  // namespace
+
+std::string stampOfBytes(const std::string& bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%llx-%016llx", static_cast<unsigned long long>(bytes.size()),
+                  static_cast<unsigned long long>(hashOf(bytes)));
+    return text;
+}
+
+WholeRead readWholeFile(const char* path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = openRegularFile(path, "rb");
+    if (file == nullptr) return WholeRead::missing;
+    const FileBytes content = fileBytesOf(file);
+    WholeRead result = WholeRead::read;
+    if (content.size > limit) {
+        result = WholeRead::tooLarge;
+    } else {
+        bytes.resize(static_cast<std::size_t>(content.size));
+        if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(&bytes[0], 1, bytes.size(), file) != bytes.size() ||
+            std::fgetc(file) != EOF) {
+            result = WholeRead::unreadable;
+        }
+    }
+    std::fclose(file);
+    if (result != WholeRead::read) bytes.clear();
+    return result;
+}
+
+bool stampOfFile(const char* path, std::string& stamp) {
+    std::string bytes;
+    if (readWholeFile(path, kLargestStampedFile, bytes) != WholeRead::read) return false;
+    stamp = stampOfBytes(bytes);
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "dictionary_cache.h"
+
+#include <algorithm>
+
+#include "content_stamp.h"
+#include "folder_listing.h"
+#include "font_faces.h"
+#include "http_exchange.h"
+
+namespace {
+
+// Far beyond the game's own (three 1024² textures are 3 to 12 MB).
+constexpr std::size_t kLargestDictionary = 128u << 20;
+
+// The first entry, in name order, whose name matches without regard to case.
+bool findEntry(const std::string& folder, const char* name, bool wantFolder, std::string& found) {
+    std::vector<FolderEntry> entries;
+    if (!listFolder(folder, entries)) return false;
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& entry : entries) {
+        const bool kind = wantFolder ? entry.isFolder : entry.isRegularFile;
+        if (kind && equalsIgnoringCase(entry.name, name)) {
+            found = entry.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool findDictionaryPath(std::string& path) {
+    std::string models;
+    std::string fonts;
+    if (!findEntry(".", "models", true, models) || !findEntry(models, "fonts.txd", false, fonts)) return false;
+    path = models + "/" + fonts;
+    return true;
+}
+
+DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
+    std::string path;
+    if (!findDictionaryPath(path)) {
+        cache = DictionaryCache{};
+        why = "the folder has no models/fonts.txd";
+        return DictionaryState::missing;
+    }
+    std::string bytes;
+    const WholeRead read = readWholeFile(path.c_str(), kLargestDictionary, bytes);
+    if (read != WholeRead::read) {
+        cache = DictionaryCache{};
+        why = path + (read == WholeRead::tooLarge ? ": larger than 128 MB" : ": cannot be read");
+        return read == WholeRead::missing ? DictionaryState::missing : DictionaryState::unreadable;
+    }
+    const std::string stamp = stampOfBytes(bytes);
+    if (path == cache.path && stamp == cache.stamp) return DictionaryState::ready;
+    cache = DictionaryCache{};
+    const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    const FileBytes file = fileBytesOf(span);
+    // Only the fonts' textures are decoded: a dictionary may hold many more.
+    bool usable = listTextureDictionary(file, cache.textures, why);
+    for (int id = 0; usable && id < 3; ++id) {
+        Texture* texture = findTexture(cache.textures, kFontFaces[id].textureName);
+        if (texture != nullptr && texture->rgba.empty()) usable = decodeTextureOf(file, *texture, why);
+    }
+    if (!usable) {
+        cache = DictionaryCache{};
+        why = path + ": " + why;
+        return DictionaryState::unreadable;
+    }
+    cache.path = path;
+    cache.stamp = stamp;
+    return DictionaryState::ready;
+}

@@ -1,0 +1,27 @@
+// The folder's font dictionary, decoded once and again only when its bytes
+// change, with each font's texture as PNG once asked for.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "txd_reader.h"
+
+struct DictionaryCache {
+    std::string path;   // relative to the folder, as found: "models/FONTS.TXD"
+    std::string stamp;  // of the bytes textures came from
+    TextureDictionary textures;
+    std::vector<unsigned char> png[3];  // by font id, empty until encoded
+};
+
+enum class DictionaryState {
+    missing,     // no models/fonts.txd in the folder, in any letter case
+    unreadable,  // why says what is wrong
+    ready,
+};
+
+// Looks for the dictionary afresh and brings the cache up to its content.
+DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why);
+
+// The dictionary's path in the working folder, "models/fonts.txd" in any
+// letter case, as the folder spells it; false when there is none.
+bool findDictionaryPath(std::string& path);

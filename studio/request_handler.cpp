@@ -1,0 +1,152 @@
+#include "request_handler.h"
+
+#include <cstring>
+#include <exception>
+
+#include "api.h"
+#include "api_response.h"
+#include "font_faces.h"
+#include "request_target.h"
+#include "web_files.h"
+
+namespace {
+
+constexpr const char* kTokenHeader = "X-Glyphstudio-Token";
+constexpr const char* kCookieName = "glyphstudio";
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
+
+// Compares every character, so the time taken tells nothing of the token.
+bool isToken(const StudioState& state, const std::string& text) {
+    if (text.size() != state.token.size()) return false;
+    unsigned difference = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) difference |= static_cast<unsigned char>(text[i] ^ state.token[i]);
+    return difference == 0;
+}
+
+// Only the loopback names with our port: another name is a page of some
+// other site whose name was made to point at 127.0.0.1.
+bool hostIsOurs(const StudioState& state, const HttpRequest& request) {
+    const std::vector<const std::string*> hosts = headerValues(request, "Host");
+    if (hosts.size() != 1) return false;
+    const std::string port = ":" + std::to_string(state.port);
+    return equalsIgnoringCase(*hosts[0], ("127.0.0.1" + port).c_str()) ||
+           equalsIgnoringCase(*hosts[0], ("localhost" + port).c_str());
+}
+
+bool originIsOurs(const StudioState& state, const HttpRequest& request) {
+    const std::vector<const std::string*> origins = headerValues(request, "Origin");
+    if (origins.empty()) return true;
+    if (origins.size() != 1) return false;
+    const std::string port = ":" + std::to_string(state.port);
+    return equalsIgnoringCase(*origins[0], ("http://127.0.0.1" + port).c_str()) ||
+           equalsIgnoringCase(*origins[0], ("http://localhost" + port).c_str());
+}
+
+bool cookieCarriesToken(const StudioState& state, const std::string& cookies) {
+    std::size_t at = 0;
+    while (at < cookies.size()) {
+        std::size_t end = cookies.find(';', at);
+        if (end == std::string::npos) end = cookies.size();
+        std::size_t start = at;
+        while (start < end && cookies[start] == ' ') ++start;
+        const std::string pair = cookies.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string::npos && pair.compare(0, equals, kCookieName) == 0 &&
+            isToken(state, pair.substr(equals + 1))) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+bool carriesToken(const StudioState& state, const HttpRequest& request) {
+    for (const std::string* value : headerValues(request, kTokenHeader)) {
+        if (isToken(state, *value)) return true;
+    }
+    for (const std::string* value : headerValues(request, "Cookie")) {
+        if (cookieCarriesToken(state, *value)) return true;
+    }
+    return false;
+}
+
+HttpResponse webFileResponse(const char* name) {
+    const WebFile* file = findWebFile(name);
+    if (file == nullptr) return errorResponse(404, std::string("no such file: /") + name);
+    return HttpResponse{200, file->contentType, {}, std::string(reinterpret_cast<const char*>(file->bytes), file->size)};
+}
+
+// The font a texture path names: "/api/texture/bank.png".
+int textureFontOf(const std::string& path) {
+    const std::string prefix = "/api/texture/";
+    if (path.compare(0, prefix.size(), prefix) != 0) return -1;
+    for (int id = 0; id < 3; ++id) {
+        if (path.substr(prefix.size()) == std::string(kFontFaces[id].option) + ".png") return id;
+    }
+    return -1;
+}
+
+HttpResponse route(StudioState& state, const HttpRequest& request, const RequestTarget& target) {
+    const std::string& path = target.path;
+    const bool get = request.method == "GET";
+    const bool post = request.method == "POST";
+    if (get && path == "/api/folder") return folderResponse(state);
+    if (get && path == "/api/table") {
+        const std::string* file = queryValue(target, "file");
+        if (file == nullptr) return errorResponse(400, "?file=NAME is missing");
+        return readTableResponse(*file);
+    }
+    if (post && path == "/api/table") return writeTableResponse(request.body);
+    if (get && textureFontOf(path) >= 0) return textureResponse(state, textureFontOf(path));
+    if (post && path == "/api/preview") return previewResponse(state, request.body);
+    if (post && path == "/api/suggest") return suggestResponse(state, request.body);
+    if (post && path == "/api/executable/read") return readExecutableResponse(request.body);
+    if (post && path == "/api/executable/write") return writeExecutableResponse(request.body);
+    if (get && path == "/api/live") return liveResponse();
+    if (post && path == "/api/quit") {
+        state.quitRequested = true;
+        return HttpResponse{200, "application/json; charset=utf-8", {}, "{\"quit\":true}"};
+    }
+    if (get && path == "/") return webFileResponse("index.html");
+    if (get && path.size() > 1 && path.compare(0, 5, "/api/") != 0) return webFileResponse(path.c_str() + 1);
+    return errorResponse(404, "no such request: " + request.method + " " + path);
+}
+
+HttpResponse decide(StudioState& state, const HttpRequest& request) {
+    if (!hostIsOurs(state, request)) return errorResponse(403, "the Host header must be 127.0.0.1 or localhost with the port");
+    if (request.method == "POST" && !originIsOurs(state, request)) return errorResponse(403, "a request from another site");
+    RequestTarget target;
+    if (!parseRequestTarget(request.target, target)) return errorResponse(400, "a %-escape in the address is broken");
+    // The address the program prints: it hands the page its cookie.
+    const std::string* token = queryValue(target, "token");
+    if (request.method == "GET" && target.path == "/" && token != nullptr) {
+        if (!isToken(state, *token)) return errorResponse(403, "wrong token");
+        HttpResponse page = webFileResponse("index.html");
+        page.headers.push_back(HttpHeader{"Set-Cookie", tokenCookie(state.token)});
+        return page;
+    }
+    if (!carriesToken(state, request)) return errorResponse(403, "the token is missing: open the address Glyphstudio printed");
+    return route(state, request, target);
+}
+
+}  // namespace
+
+std::string tokenCookie(const std::string& token) {
+    return std::string(kCookieName) + "=" + token + "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+HttpResponse handleRequest(StudioState& state, const HttpRequest& request) {
+    HttpResponse response{};
+    try {
+        response = decide(state, request);
+    } catch (const std::exception& failure) {
+        // Out of memory, say: this request fails, the program goes on.
+        response = HttpResponse{500, "application/json; charset=utf-8", {}, "{\"error\":\"the request failed\"}"};
+    }
+    response.headers.push_back(HttpHeader{"X-Content-Type-Options", "nosniff"});
+    response.headers.push_back(HttpHeader{"Content-Security-Policy", kContentSecurityPolicy});
+    response.headers.push_back(HttpHeader{"Referrer-Policy", "no-referrer"});
+    response.headers.push_back(HttpHeader{"Cache-Control", "no-store"});
+    return response;
+}

@@ -1,0 +1,12 @@
+// Every request's answer, decided without a socket: the access rules (Host,
+// Origin, token or cookie), the page's files and the interface's routes.
+#pragma once
+#include "http_exchange.h"
+#include "studio_state.h"
+
+// The answer to request, with the headers every answer carries. POST
+// /api/quit sets state.quitRequested.
+HttpResponse handleRequest(StudioState& state, const HttpRequest& request);
+
+// The cookie that GET /?token= sets.
+std::string tokenCookie(const std::string& token);

@@ -1,0 +1,193 @@
+#include "server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "api_response.h"
+#include "browser_opening.h"
+#include "request_handler.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+HttpRequest plainRequestOf(const http::request<http::string_body>& message) {
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    for (const auto& field : message) {
+        request.headers.push_back(HttpHeader{std::string(field.name_string()), std::string(field.value())});
+    }
+    request.body = message.body();
+    return request;
+}
+
+http::response<http::string_body> messageOf(HttpResponse response, unsigned version, bool keepAlive) {
+    http::response<http::string_body> message{static_cast<http::status>(response.status), version};
+    message.set(http::field::server, "Glyphstudio");
+    message.set(http::field::content_type, response.contentType);
+    for (const HttpHeader& header : response.headers) message.insert(header.name, header.value);
+    message.body() = std::move(response.body);
+    message.keep_alive(keepAlive);
+    message.prepare_payload();
+    return message;
+}
+
+// One connection: requests read one after the other, each within
+// kRequestSeconds, each answered before the next is read.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, StudioState& state, asio::io_context& io)
+        : stream_(std::move(socket)), state_(state), io_(io) {}
+
+    void start() { readRequest(); }
+
+private:
+    void readRequest() {
+        parser_.emplace();
+        parser_->header_limit(kLargestRequestHead);
+        parser_->body_limit(kLargestRequestBody);
+        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
+    }
+
+    void onRead(beast::error_code error) {
+        if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
+        if (error == http::error::body_limit) return refuse(413, "the request body is larger than 1 MiB");
+        if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
+            return close();
+        }
+        if (error) return refuse(400, "a malformed request");
+        const http::request<http::string_body>& message = parser_->get();
+        HttpResponse response = handleRequest(state_, plainRequestOf(message));
+        const bool keepAlive = message.keep_alive() && !state_.quitRequested;
+        write(messageOf(std::move(response), message.version(), keepAlive));
+    }
+
+    // Answers a request that cannot be read on, and closes.
+    void refuse(int status, const char* why) {
+        refused_ = true;
+        write(messageOf(errorResponse(status, why), 11, false));
+    }
+
+    // What the client still sends is read and dropped until it stops: a close
+    // with unread bytes would reset the connection and lose the answer.
+    void drain() {
+        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+        stream_.async_read_some(asio::buffer(scrap_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->close();
+            self->drain();
+        });
+    }
+
+    void write(http::response<http::string_body>&& message) {
+        response_ = std::make_shared<http::response<http::string_body>>(std::move(message));
+        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+        http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->onWritten(error);
+        });
+    }
+
+    void onWritten(beast::error_code error) {
+        const bool keepAlive = response_->keep_alive();
+        response_.reset();
+        if (state_.quitRequested) {
+            close();
+            io_.stop();
+            return;
+        }
+        if (!error && refused_) {
+            beast::error_code ignored;
+            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            return drain();
+        }
+        if (error || !keepAlive) return close();
+        readRequest();
+    }
+
+    void close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.close();
+    }
+
+    beast::tcp_stream stream_;
+    StudioState& state_;
+    asio::io_context& io_;
+    beast::flat_buffer buffer_;
+    boost::optional<http::request_parser<http::string_body>> parser_;
+    std::shared_ptr<http::response<http::string_body>> response_;
+    bool refused_ = false;
+    char scrap_[4096];
+};
+
+class Listener {
+public:
+    Listener(asio::io_context& io, tcp::acceptor& acceptor, StudioState& state) : io_(io), acceptor_(acceptor), state_(state) {}
+
+    void accept() {
+        acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+            if (!error) {
+                std::make_shared<Connection>(std::move(socket), state_, io_)->start();
+                return accept();
+            }
+            // A failed accept (no descriptors left, say) costs only that
+            // connection; the next try waits a little instead of spinning.
+            pause_.expires_after(std::chrono::milliseconds(50));
+            pause_.async_wait([this](beast::error_code) { accept(); });
+        });
+    }
+
+private:
+    asio::io_context& io_;
+    tcp::acceptor& acceptor_;
+    StudioState& state_;
+    asio::steady_timer pause_{io_};
+};
+
+}  // namespace
+
+int serve(StudioState& state, unsigned port, bool openBrowser) {
+    asio::io_context io{1};
+    tcp::acceptor acceptor{io};
+    beast::error_code error;
+    const tcp::endpoint endpoint{asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)};
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        std::fprintf(stderr, "[Error] 127.0.0.1:%u cannot be listened on: %s\n", port, error.message().c_str());
+        return 1;
+    }
+    state.port = acceptor.local_endpoint().port();
+    const std::string address = "http://127.0.0.1:" + std::to_string(state.port) + "/?token=" + state.token;
+    std::printf("Glyphstudio: %s\n", address.c_str());
+    std::printf("Serving the folder %s; stop with Ctrl+C or from the page.\n", state.folder.c_str());
+    std::fflush(stdout);
+    if (openBrowser && !openInBrowser(address)) {
+        std::printf("No browser could be started: open the address above in one.\n");
+        std::fflush(stdout);
+    }
+    Listener listener{io, acceptor, state};
+    listener.accept();
+    // A failure inside one connection's handler (out of memory, say) ends
+    // only that connection: its handler is gone with it, the rest go on.
+    for (;;) {
+        try {
+            io.run();
+            return 0;
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "[Error] a connection failed: %s\n", failure.what());
+        }
+    }
+}

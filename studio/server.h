@@ -1,0 +1,17 @@
+// The socket side: HTTP/1.1 on 127.0.0.1, one thread, asynchronous; each
+// request goes to handleRequest.
+#pragma once
+#include <string>
+
+#include "studio_state.h"
+
+// Listens on 127.0.0.1:port (0: a free one the system picks), sets
+// state.port, prints the address line, opens it in the browser unless
+// told not to, and serves until POST /api/quit. The exit status: 0 after
+// quit, 1 when the port cannot be had (after an "[Error] " line on standard error).
+int serve(StudioState& state, unsigned port, bool openBrowser);
+
+// Limits of one connection.
+constexpr std::size_t kLargestRequestHead = 8 * 1024;
+constexpr std::size_t kLargestRequestBody = 1024 * 1024;
+constexpr int kRequestSeconds = 10;

@@ -1,0 +1,13 @@
+// What the server keeps between requests.
+#pragma once
+#include <string>
+
+#include "dictionary_cache.h"
+
+struct StudioState {
+    std::string token;   // 32 hex digits, new at each start
+    unsigned port;       // the one the server listens on
+    std::string folder;  // the game folder's full path; it is the working folder
+    bool quitRequested;  // set by POST /api/quit: the server ends after answering
+    DictionaryCache dictionary;
+};

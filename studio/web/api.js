@@ -1,0 +1,80 @@
+// The program's HTTP interface, as the page calls it. The token comes in the
+// page's address; the program set the cookie with it, and every request also
+// names it in a header.
+'use strict';
+
+const TOKEN = new URLSearchParams(window.location.search).get('token') || '';
+
+class ApiError extends Error {
+  constructor(status, message) {
+    super(message);
+    this.status = status;
+  }
+}
+
+// Sends one request; resolves to the parsed JSON (or the Blob for an image),
+// rejects with an ApiError carrying the status and the program's message.
+async function apiRequest(method, path, body) {
+  const options = { method, headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin' };
+  if (body !== undefined) {
+    options.headers['Content-Type'] = 'application/json';
+    options.body = JSON.stringify(body);
+  }
+  let response;
+  try {
+    response = await fetch(path, options);
+  } catch (failure) {
+    throw new ApiError(0, 'Glyphstudio does not answer (has it ended?)');
+  }
+  const type = response.headers.get('Content-Type') || '';
+  if (!response.ok) {
+    let message = `${response.status} ${response.statusText}`;
+    if (type.includes('json')) {
+      try {
+        const answer = await response.json();
+        if (answer && typeof answer.error === 'string') message = answer.error;
+      } catch (ignored) { /* the status says enough */ }
+    }
+    throw new ApiError(response.status, message);
+  }
+  if (type.startsWith('image/')) return response.blob();
+  return response.json();
+}
+
+const api = {
+  folder: () => apiRequest('GET', 'api/folder'),
+  table: (file) => apiRequest('GET', `api/table?file=${encodeURIComponent(file)}`),
+  saveTable: (file, stamp, fonts) => apiRequest('POST', 'api/table', { file, stamp, fonts }),
+  preview: (request) => apiRequest('POST', 'api/preview', request),
+  suggest: (fonts, gap) => apiRequest('POST', 'api/suggest', { fonts, gap }),
+  readExecutable: (id) => apiRequest('POST', 'api/executable/read', { id }),
+  writeExecutable: (id, fonts) => apiRequest('POST', 'api/executable/write', { id, fonts }),
+  live: () => apiRequest('GET', 'api/live'),
+  quit: () => apiRequest('POST', 'api/quit'),
+  textureUrl: (font) => `api/texture/${FONTS[font].key}.png`,
+};
+
+// Runs the latest of the requests it is given, one at a time: while one is
+// in flight, a newer one replaces any that waits, so a drag never queues up
+// requests and the last state is always drawn.
+function latestWins(run) {
+  let waiting = null;
+  let busy = false;
+  async function pump() {
+    busy = true;
+    while (waiting !== null) {
+      const next = waiting;
+      waiting = null;
+      try {
+        await run(next);
+      } catch (failure) {
+        console.warn(failure);
+      }
+    }
+    busy = false;
+  }
+  return (request) => {
+    waiting = request;
+    if (!busy) pump();
+  };
+}

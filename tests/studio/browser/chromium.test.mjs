@@ -1,0 +1,5 @@
+// The page's cases in Debian's Chromium, over CDP.
+import { pageCases } from './page_cases.mjs';
+import { browsersWanted } from './support.mjs';
+
+if (browsersWanted().includes('chromium')) pageCases('chromium');

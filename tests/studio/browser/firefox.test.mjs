@@ -1,0 +1,5 @@
+// The page's cases in Debian's Firefox ESR, over WebDriver BiDi.
+import { pageCases } from './page_cases.mjs';
+import { browsersWanted } from './support.mjs';
+
+if (browsersWanted().includes('firefox')) pageCases('firefox');

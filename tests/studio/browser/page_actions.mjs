@@ -1,0 +1,119 @@
+// What a user does on the page, and what the page shows, as the tests need them.
+import { PROP_COUNT } from './support.mjs';
+
+// The grid's drawing on the screen (inside its border): 16 cells a row, 12 rows.
+export async function gridBox(page) {
+  return page.$eval('#grid', (grid) => {
+    const rect = grid.getBoundingClientRect();
+    return { left: rect.left + grid.clientLeft, top: rect.top + grid.clientTop, width: grid.clientWidth, height: grid.clientHeight };
+  });
+}
+
+function cellOnScreen(box, index) {
+  const width = box.width / 16;
+  const height = box.height / (PROP_COUNT / 16);
+  return { left: box.left + (index % 16) * width, top: box.top + Math.floor(index / 16) * height, width, height };
+}
+
+// Where glyph index's width marker stands on the screen, at mid height.
+export function markerPoint(box, index, width) {
+  const cell = cellOnScreen(box, index);
+  return { x: cell.left + (width / 32) * cell.width, y: cell.top + cell.height / 2 };
+}
+
+// A point in the cell away from its marker, where a click selects it.
+export function cellPoint(box, index, width) {
+  const cell = cellOnScreen(box, index);
+  const marker = (width / 32) * cell.width;
+  const x = marker > cell.width / 2 ? cell.left + 3 : cell.left + cell.width - 3;
+  return { x, y: cell.top + cell.height / 2 };
+}
+
+export async function selectedWidth(page) {
+  return Number(await page.$eval('#glyph-width', (input) => input.value));
+}
+
+export async function selectedIndex(page) {
+  return Number.parseInt(await page.$eval('#glyph-index', (cell) => cell.textContent), 10);
+}
+
+export async function text(page, selector) {
+  return page.$eval(selector, (element) => element.textContent);
+}
+
+// The size and a digest of the pixels of the preview canvas, or of a PNG
+// (as bytes) decoded by the browser, to tell drawings apart.
+export async function previewPixels(page, png) {
+  return page.evaluate(async (base64) => {
+    let canvas = document.getElementById('preview');
+    if (base64 !== null) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    }
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+    return `${canvas.width}x${canvas.height} ${hash.toString(16)}`;
+  }, png ? png.toString('base64') : null);
+}
+
+export async function previewsDrawn(page) {
+  return Number(await page.$eval('body', (body) => body.dataset.previews || '0'));
+}
+
+// Waits until a preview newer than count is drawn and no newer one is due.
+export async function newPreview(page, count) {
+  await page.waitForFunction((before) => Number(document.body.dataset.previews || '0') > before, { timeout: 15000 }, count);
+  let last = await previewsDrawn(page);
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const now = await previewsDrawn(page);
+    if (now === last) return previewPixels(page);
+    last = now;
+  }
+}
+
+// Drags from one point to another with the mouse, in steps as a hand moves.
+export async function mouseDrag(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let step = 1; step <= 8; ++step) {
+    await page.mouse.move(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+  }
+  await page.mouse.up();
+}
+
+export async function touchDrag(page, from, to) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let step = 1; step <= 8; ++step) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+export async function withKey(page, key, action) {
+  await page.keyboard.down(key);
+  await action();
+  await page.keyboard.up(key);
+}
+
+export async function dialogText(page) {
+  await page.waitForSelector('#dialog:not(.hidden)', { timeout: 15000 });
+  return text(page, '#dialog-text');
+}
+
+export async function answerDialog(page, choice) {
+  await page.waitForSelector('#dialog:not(.hidden)', { timeout: 15000 });
+  await page.click(`#dialog-buttons button[data-choice="${choice}"]`);
+  await page.waitForSelector('#dialog.hidden');
+}
+
+export async function statusSays(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
+    { timeout: 15000 }, pattern.source);
+  return text(page, '#status');
+}
