@@ -6,10 +6,13 @@
 #include "api.h"
 #include "api_json.h"
 #include "api_response.h"
+#include "char_map.h"
+#include "file_access.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
 #include "preview.h"
+#include "table_name.h"
 #include "width_suggest.h"
 
 namespace json = boost::json;
@@ -32,6 +35,37 @@ const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& r
                                          "\" for " + kFontFaces[font].title);
     }
     return texture;
+}
+
+// The optional "map": a built-in map's name or a map file directly in the
+// folder (never a path, which would let a request read any file); absent or
+// null, the game's own codes. False with the answer when it is none of these.
+bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpResponse& refusal) {
+    given = false;
+    const json::value* value = request.if_contains("map");
+    if (value == nullptr || value->is_null()) return true;
+    if (!value->is_string()) {
+        refusal = errorResponse(400, "\"map\" must be a string");
+        return false;
+    }
+    const std::string name(value->get_string());
+    bool builtIn = false;
+    for (int i = 0; i < kBuiltInCharMapCount; ++i) builtIn = builtIn || name == kBuiltInCharMaps[i].name;
+    if (!builtIn && !isPlainFileName(name)) {
+        refusal = errorResponse(400, "\"map\" must name a built-in map or a map file in the folder");
+        return false;
+    }
+    if (!builtIn && !pathExists(name.c_str())) {
+        refusal = errorResponse(404, name + ": no built-in map of that name and no such file in the folder");
+        return false;
+    }
+    std::string why;
+    if (!charMapByName(name.c_str(), map, why)) {
+        refusal = errorResponse(400, why);
+        return false;
+    }
+    given = true;
+    return true;
 }
 
 }  // namespace
@@ -71,6 +105,10 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     const json::value* text = request.if_contains("text");
     if (text != nullptr && !text->is_string()) return errorResponse(400, "\"text\" must be a string");
     preview.text = text != nullptr ? std::string(text->get_string()) : kDefaultPreviewText;
+    CharMap map{};
+    bool mapGiven = false;
+    if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
+    preview.map = mapGiven ? &map : nullptr;
 
     if (!dictionaryReady(state, refusal)) return refusal;
     for (int id : preview.fonts) {

@@ -14,12 +14,16 @@ bool isNameCharacter(char c) {
 
 }  // namespace
 
-bool isAcceptedTableName(const std::string& name) {
+bool isPlainFileName(const std::string& name) {
     if (name.empty() || name.size() > kLongestName || name[0] == '.') return false;
     for (char c : name) {
         if (!isNameCharacter(c)) return false;
     }
-    if (name.size() < 4) return false;
+    return true;
+}
+
+bool isAcceptedTableName(const std::string& name) {
+    if (!isPlainFileName(name) || name.size() < 4) return false;
     const std::string extension = name.substr(name.size() - 4);
     if (!equalsIgnoringCase(extension, ".txt") && !equalsIgnoringCase(extension, ".dat")) return false;
     return !equalsIgnoringCase(name, kTargetListFile);

@@ -261,6 +261,58 @@ TEST_F(StudioE2e, TexturesPreviewsAndSuggestionsAreGlyphlenssOwn) {
     EXPECT_EQ(widthsIn(suggested.body), widthsOf(readTableText(folder_.file("suggested.txt"))));
 }
 
+// A translator's folder: Glyphforge's Russian dictionary as models/fonts.txd
+// and its widths as NEW.TXT, previewed through the maps as Glyphlens does.
+TEST_F(StudioE2e, AForgedDictionaryAndItsWidthsArePreviewedThroughTheMap) {
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder_.file("font.ttf"));
+    fs::create_directory(folder_.file("models"));
+    const ProgramRun forge = runProgram(folder_, std::string(GLYPH_NATIVE_FORGE) +
+                                                     " font.ttf --map russian --out models/fonts.txd --widths NEW.TXT");
+    ASSERT_EQ(forge.exitStatus, 0) << forge.errors;
+    writeFile(folder_.file("one.map"), "# a letter of our own\n65 U+0416\n");
+    fs::create_directory(folder_.file("pngs"));
+    ASSERT_EQ(runLens(folder_, "textures models/fonts.txd pngs").exitStatus, 0);
+    const char* const hello = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
+    ASSERT_EQ(runLens(folder_, std::string("preview models/fonts.txd NEW.TXT --map russian --text ") + hello +
+                                   " --out russian.png").exitStatus, 0);
+    ASSERT_EQ(runLens(folder_, "preview models/fonts.txd NEW.TXT --map one.map --font bank --text "
+                               "\"$(printf 'A\\320\\226')\" --out one.png").exitStatus, 0);
+    start();
+
+    const HttpAnswer folder = request("GET", "/api/folder");
+    ASSERT_EQ(folder.status, 200);
+    EXPECT_NE(folder.body.find("\"textures\":\"models/fonts.txd\""), std::string::npos) << folder.body;
+    EXPECT_NE(folder.body.find("\"tables\":[\"NEW.TXT\"]"), std::string::npos) << folder.body;
+    const HttpAnswer bank = request("GET", "/api/texture/bank.png");
+    ASSERT_EQ(bank.status, 200);
+    expectSameImage(decodePng(bank.body), readPng(folder_.file("pngs/font2.png")), "the forged BANK texture");
+
+    const HttpAnswer table = request("GET", "/api/table?file=NEW.TXT");
+    ASSERT_EQ(table.status, 200) << table.body;
+    const std::string fonts = table.body.substr(table.body.find("\"fonts\":") + 8);
+    const std::string widths = fonts.substr(0, fonts.rfind('}'));
+    const HttpAnswer russian = request("POST", "/api/preview",
+                                       "{\"fonts\":" + widths + ",\"font\":\"all\",\"map\":\"russian\",\"text\":\"" +
+                                           hello + "\"}");
+    ASSERT_EQ(russian.status, 200) << russian.body;
+    expectSameImage(decodePng(russian.body), readPng(folder_.file("russian.png")), "Russian through the map");
+    const HttpAnswer own = request("POST", "/api/preview",
+                                   "{\"fonts\":" + widths + ",\"font\":\"bank\",\"map\":\"one.map\",\"text\":\"A\\u0416\"}");
+    ASSERT_EQ(own.status, 200) << own.body;
+    expectSameImage(decodePng(own.body), readPng(folder_.file("one.png")), "a map file of the folder");
+
+    const struct {
+        const char* map;
+        int status;
+    } refused[] = {{"\"../one.map\"", 400}, {"\"/etc/passwd\"", 400}, {"5", 400}, {"\"none.map\"", 404}, {"\"font.ttf\"", 400}};
+    for (const auto& refusal : refused) {
+        const HttpAnswer answer = request("POST", "/api/preview",
+                                          "{\"fonts\":" + widths + ",\"font\":\"bank\",\"map\":" + refusal.map + "}");
+        EXPECT_EQ(answer.status, refusal.status) << refusal.map << ": " << answer.body;
+        EXPECT_NE(answer.body.find("\"error\":"), std::string::npos) << refusal.map;
+    }
+}
+
 TEST_F(StudioE2e, AMissingTextureIs404ForEveryRequestThatNeedsIt) {
     fs::create_directory(folder_.file("models"));
     writeFile(folder_.file("models/fonts.txd"),
