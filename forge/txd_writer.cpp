@@ -3,16 +3,11 @@
 #include <cstring>
 
 #include "little_endian.h"
+#include "txd_format.h"
 
 namespace {
 
-constexpr std::uint32_t kStructChunk = 0x01;
-constexpr std::uint32_t kExtensionChunk = 0x03;
-constexpr std::uint32_t kTextureNativeChunk = 0x15;
-constexpr std::uint32_t kTextureDictionaryChunk = 0x16;
-constexpr std::size_t kChunkHeaderBytes = 12;
 constexpr std::size_t kNameBytes = 32;
-constexpr std::uint32_t kPlatformD3D8 = 8;
 constexpr std::uint32_t kLinearWrap = 0x1102;
 constexpr std::uint32_t kPal8With8888 = 0x2500;
 constexpr std::uint32_t k8888 = 0x0500;

@@ -8,17 +8,10 @@
 #include "file_access.h"
 #include "little_endian.h"
 #include "texture_decode.h"
+#include "txd_format.h"
 
 namespace {
 
-constexpr std::uint32_t kStructChunk = 0x01;
-constexpr std::uint32_t kTextureNativeChunk = 0x15;
-constexpr std::uint32_t kTextureDictionaryChunk = 0x16;
-constexpr std::size_t kChunkHeaderBytes = 12;
-constexpr std::size_t kTextureStructBytes = 88;  // up to the palette
-constexpr std::uint32_t kPlatformD3D8 = 8;
-constexpr std::uint32_t kPal8 = 0x2000;
-constexpr std::uint32_t kPal4 = 0x4000;
 // Font dictionaries are a few megabytes; a larger file is refused by its size.
 constexpr std::uint64_t kLargestDictionary = 512ull << 20;
 
