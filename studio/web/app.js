@@ -269,7 +269,24 @@ function previewFont() {
   return choice === 'shown' ? FONTS[state.font].key : choice;
 }
 
+// The fonts of the preview that the dictionary has no texture for, by title.
+function previewMissing() {
+  if (!state.folder) return [];
+  const font = previewFont();
+  return FONTS.filter((face) => (font === 'all' || font === face.key) && !state.folder.fonts[face.key])
+    .map((face) => face.title);
+}
+
 function schedulePreview() {
+  const missing = previewMissing();
+  $('preview-missing').classList.toggle('hidden', missing.length === 0);
+  $('preview').classList.toggle('hidden', missing.length > 0);
+  if (missing.length > 0) {
+    $('preview-missing').textContent = state.folder.textures
+      ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
+      : 'No models/fonts.txd in this folder: no preview.';
+    return;
+  }
   const body = { fonts: state.fonts, font: previewFont() };
   const text = $('preview-text').value;
   if (text !== '') body.text = text;

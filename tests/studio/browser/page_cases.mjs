@@ -22,14 +22,14 @@ const CONFLICT = /status of 409/;  // Chromium reports the refused request itsel
 const leftovers = [];
 
 // One folder, one program and one page for a case; the page may show no error.
-async function session(browser, t, { allowed = [], prepare } = {}) {
+async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();
   const leftover = { folder };
   leftovers.push(leftover);
   if (prepare) await prepare(folder);
   const studio = await startStudio(folder);
   leftover.studio = studio;
-  const page = await openPage(browser, studio, allowed);
+  const page = await openPage(browser, studio, allowed, { ready });
   leftover.page = page;
   const ended = async () => {
     leftovers.splice(leftovers.indexOf(leftover), 1);
@@ -354,6 +354,25 @@ export function pageCases(browserName) {
       await answerDialog(s.page, 'quit');
       await statusSays(s.page, /has ended/);
       assert.equal(await s.studio.exit, 0);
+      await s.ended();
+    });
+
+    test('without a dictionary the widths are still edited and saved, only not seen', async (t) => {
+      const s = await session(browser, t, {
+        ready: false,
+        prepare: (folder) => fs.rmSync(path.join(folder, 'models'), { recursive: true }),
+      });
+      const fonts = sampleFonts(s.folder);
+      assert.match(await text(s.page, '#status'), /No models\/fonts\.txd/);
+      assert.match(await text(s.page, '#preview-missing'), /No models\/fonts\.txd/);
+      await s.page.click('#font-tabs button[data-font="1"]');
+      await s.page.keyboard.press('ArrowUp');
+      assert.equal(await selectedWidth(s.page), fonts[1].prop[A] + 1);
+      await s.page.click('#save');
+      await statusSays(s.page, /^Saved sample-game\.txt\./);
+      const expected = copyFonts(fonts);
+      expected[1].prop[A] += 1;
+      assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(expected));
       await s.ended();
     });
 
