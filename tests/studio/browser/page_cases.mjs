@@ -146,9 +146,18 @@ export function pageCases(browserName) {
       const fonts = sampleFonts(s.folder);
       const box = await gridBox(s.page);
       const width = fonts[0].prop[B];
+      // Touch events, not mouse events made up from them, move the marker.
+      await s.page.evaluate(() => {
+        window.seen = { touchstart: 0, touchmove: 0, mousedown: 0 };
+        for (const type of Object.keys(window.seen)) {
+          window.addEventListener(type, () => { window.seen[type] += 1; }, true);
+        }
+      });
       await touchDrag(s.page, markerPoint(box, B, width), markerPoint(box, B, width - 4));
       assert.equal(await selectedIndex(s.page), B);
       assert.equal(await selectedWidth(s.page), width - 4);
+      const seen = await s.page.evaluate(() => window.seen);
+      assert.ok(seen.touchstart === 1 && seen.touchmove > 0 && seen.mousedown === 0, JSON.stringify(seen));
       await s.ended();
     });
 
