@@ -297,6 +297,27 @@ export function pageCases(browserName) {
       const patched = Buffer.from(executable);
       blockOf(expected).copy(patched, 0x2A40);
       assert.deepEqual(fs.readFileSync(s.file('sample-game.exe')), patched);
+
+      // The executable's block opens like a text, and reads back what was written.
+      await s.page.keyboard.press('ArrowUp');
+      await s.page.select('#open-choice', 'executable:0');
+      await s.page.click('#open');
+      await answerDialog(s.page, 'open');  // the unsaved step is given up
+      await statusSays(s.page, /^Opened sample-game\.exe at 0x2A40/);
+      assert.equal(await selectedWidth(s.page), expected[0].prop[A]);
+      await s.ended();
+    });
+
+    test("a refused write shows the editor's own words and leaves the files alone", async (t) => {
+      const s = await session(browser, t, { allowed: [/status of 400/] });
+      fs.rmSync(s.file('sample-game.exe'));
+      const text = fs.readFileSync(s.file(SAMPLE_TEXT));
+      await s.page.keyboard.press('ArrowUp');
+      await s.page.click('#write-exe');
+      await answerDialog(s.page, 'write');
+      assert.match(await statusSays(s.page, /^Not written/), /\[Error\] sample-game\.exe is Missing \/ Read Only\./);
+      assert.equal(fs.existsSync(s.file('sample-game.exe')), false);
+      assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), text);
       await s.ended();
     });
 
