@@ -345,6 +345,18 @@ export function pageCases(browserName) {
       assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(suggested));
       await s.page.click('#undo');
       assert.equal(await selectedWidth(s.page), b);
+
+      // For the selected glyphs only: B, and C added with Ctrl.
+      const c = cellPoint(box, B + 1, fonts[0].prop[B + 1]);
+      await withKey(s.page, 'Control', () => s.page.mouse.click(c.x, c.y));
+      await s.page.click('#suggest-selected');
+      await s.page.waitForFunction(() => /BANK C \(35\)/.test(document.getElementById('suggest-list').textContent));
+      const listed = await s.page.$$eval('#suggest-list li', (items) => items.map((item) => item.textContent));
+      const wanted = [B, B + 1].filter((k) => suggested[0].prop[k] !== fonts[0].prop[k])
+        .map((k) => `BANK ${String.fromCharCode(k + 32)} (${k}): ${fonts[0].prop[k]} → ${suggested[0].prop[k]}`);
+      assert.deepEqual(listed, wanted);
+      await s.page.click('#suggest-discard');
+      assert.equal(await selectedWidth(s.page), fonts[0].prop[B + 1]);
       await s.ended();
     });
 
