@@ -738,9 +738,11 @@ function onKey(event) {
   if (key in steps) {
     event.preventDefault();
     nudge(steps[key] * (event.shiftKey ? 5 : 1));
-  } else if (key === 'Tab' && (event.target === $('grid') || event.target === document.body)) {
+  } else if (key === 'Tab' && event.target === $('grid')) {
     event.preventDefault();
     select((state.selected + (event.shiftKey ? PROP_COUNT - 1 : 1)) % PROP_COUNT, false);
+  } else if (key === 'Escape' && event.target === $('grid')) {
+    $('grid').blur();  // Tab moves between the page's controls again
   }
 }
 

@@ -195,6 +195,9 @@ export function pageCases(browserName) {
       const cell = cellPoint(box, B, b + 6);
       await s.page.mouse.click(cell.x, cell.y);
       assert.equal(await selectedWidth(s.page), b + 6);
+      await s.page.keyboard.press('Escape');  // out of the grid: Tab moves between controls
+      await s.page.keyboard.press('Tab');
+      assert.equal(await selectedIndex(s.page), B);
 
       await withKey(s.page, 'Control', () => s.page.keyboard.press('s'));
       await statusSays(s.page, /^Saved /);
