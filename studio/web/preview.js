@@ -127,6 +127,8 @@ function closeProposal(apply) {
   const proposal = state.proposal;
   state.proposal = null;
   $('suggest-diff').classList.add('hidden');
+  $('suggest-list').textContent = '';  // a next suggestion starts from an empty list
+  $('suggest-summary').textContent = '';
   if (apply && proposal) change(proposal);
   else render();
 }
