@@ -22,14 +22,14 @@ const CONFLICT = /status of 409/;  // Chromium reports the refused request itsel
 const leftovers = [];
 
 // One folder, one program and one page for a case; the page may show no error.
-async function session(browser, t, { allowed = [], prepare } = {}) {
+async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();
   const leftover = { folder };
   leftovers.push(leftover);
   if (prepare) await prepare(folder);
   const studio = await startStudio(folder);
   leftover.studio = studio;
-  const page = await openPage(browser, studio, allowed);
+  const page = await openPage(browser, studio, allowed, { ready });
   leftover.page = page;
   const ended = async () => {
     leftovers.splice(leftovers.indexOf(leftover), 1);
@@ -146,9 +146,18 @@ export function pageCases(browserName) {
       const fonts = sampleFonts(s.folder);
       const box = await gridBox(s.page);
       const width = fonts[0].prop[B];
+      // Touch events, not mouse events made up from them, move the marker.
+      await s.page.evaluate(() => {
+        window.seen = { touchstart: 0, touchmove: 0, mousedown: 0 };
+        for (const type of Object.keys(window.seen)) {
+          window.addEventListener(type, () => { window.seen[type] += 1; }, true);
+        }
+      });
       await touchDrag(s.page, markerPoint(box, B, width), markerPoint(box, B, width - 4));
       assert.equal(await selectedIndex(s.page), B);
       assert.equal(await selectedWidth(s.page), width - 4);
+      const seen = await s.page.evaluate(() => window.seen);
+      assert.ok(seen.touchstart === 1 && seen.touchmove > 0 && seen.mousedown === 0, JSON.stringify(seen));
       await s.ended();
     });
 
@@ -186,6 +195,9 @@ export function pageCases(browserName) {
       const cell = cellPoint(box, B, b + 6);
       await s.page.mouse.click(cell.x, cell.y);
       assert.equal(await selectedWidth(s.page), b + 6);
+      await s.page.keyboard.press('Escape');  // out of the grid: Tab moves between controls
+      await s.page.keyboard.press('Tab');
+      assert.equal(await selectedIndex(s.page), B);
 
       await withKey(s.page, 'Control', () => s.page.keyboard.press('s'));
       await statusSays(s.page, /^Saved /);
@@ -288,6 +300,27 @@ export function pageCases(browserName) {
       const patched = Buffer.from(executable);
       blockOf(expected).copy(patched, 0x2A40);
       assert.deepEqual(fs.readFileSync(s.file('sample-game.exe')), patched);
+
+      // The executable's block opens like a text, and reads back what was written.
+      await s.page.keyboard.press('ArrowUp');
+      await s.page.select('#open-choice', 'executable:0');
+      await s.page.click('#open');
+      await answerDialog(s.page, 'open');  // the unsaved step is given up
+      await statusSays(s.page, /^Opened sample-game\.exe at 0x2A40/);
+      assert.equal(await selectedWidth(s.page), expected[0].prop[A]);
+      await s.ended();
+    });
+
+    test("a refused write shows the editor's own words and leaves the files alone", async (t) => {
+      const s = await session(browser, t, { allowed: [/status of 400/] });
+      fs.rmSync(s.file('sample-game.exe'));
+      const text = fs.readFileSync(s.file(SAMPLE_TEXT));
+      await s.page.keyboard.press('ArrowUp');
+      await s.page.click('#write-exe');
+      await answerDialog(s.page, 'write');
+      assert.match(await statusSays(s.page, /^Not written/), /\[Error\] sample-game\.exe is Missing \/ Read Only\./);
+      assert.equal(fs.existsSync(s.file('sample-game.exe')), false);
+      assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), text);
       await s.ended();
     });
 
@@ -315,6 +348,18 @@ export function pageCases(browserName) {
       assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(suggested));
       await s.page.click('#undo');
       assert.equal(await selectedWidth(s.page), b);
+
+      // For the selected glyphs only: B, and C added with Ctrl.
+      const c = cellPoint(box, B + 1, fonts[0].prop[B + 1]);
+      await withKey(s.page, 'Control', () => s.page.mouse.click(c.x, c.y));
+      await s.page.click('#suggest-selected');
+      await s.page.waitForFunction(() => /BANK C \(35\)/.test(document.getElementById('suggest-list').textContent));
+      const listed = await s.page.$$eval('#suggest-list li', (items) => items.map((item) => item.textContent));
+      const wanted = [B, B + 1].filter((k) => suggested[0].prop[k] !== fonts[0].prop[k])
+        .map((k) => `BANK ${String.fromCharCode(k + 32)} (${k}): ${fonts[0].prop[k]} → ${suggested[0].prop[k]}`);
+      assert.deepEqual(listed, wanted);
+      await s.page.click('#suggest-discard');
+      assert.equal(await selectedWidth(s.page), fonts[0].prop[B + 1]);
       await s.ended();
     });
 
@@ -354,6 +399,25 @@ export function pageCases(browserName) {
       await answerDialog(s.page, 'quit');
       await statusSays(s.page, /has ended/);
       assert.equal(await s.studio.exit, 0);
+      await s.ended();
+    });
+
+    test('without a dictionary the widths are still edited and saved, only not seen', async (t) => {
+      const s = await session(browser, t, {
+        ready: false,
+        prepare: (folder) => fs.rmSync(path.join(folder, 'models'), { recursive: true }),
+      });
+      const fonts = sampleFonts(s.folder);
+      assert.match(await text(s.page, '#status'), /No models\/fonts\.txd/);
+      assert.match(await text(s.page, '#preview-missing'), /No models\/fonts\.txd/);
+      await s.page.click('#font-tabs button[data-font="1"]');
+      await s.page.keyboard.press('ArrowUp');
+      assert.equal(await selectedWidth(s.page), fonts[1].prop[A] + 1);
+      await s.page.click('#save');
+      await statusSays(s.page, /^Saved sample-game\.txt\./);
+      const expected = copyFonts(fonts);
+      expected[1].prop[A] += 1;
+      assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(expected));
       await s.ended();
     });
 

@@ -160,7 +160,7 @@ export async function launchBrowser(name) {
 // Opens the page and waits until its textures and first preview are drawn.
 // Every console error and page error is kept in page.problems; allowed
 // (a list of patterns) names those a test expects, such as a refused save.
-export async function openPage(browser, studio, allowed = []) {
+export async function openPage(browser, studio, allowed = [], { ready = true } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.problems = [];
@@ -172,7 +172,9 @@ export async function openPage(browser, studio, allowed = []) {
   });
   page.on('pageerror', (error) => page.problems.push(`page error: ${error.message || error}`));
   await page.goto(studio.url);
-  await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+  // Without textures there is no preview: then the first table opened is the sign.
+  if (ready) await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+  else await page.waitForFunction(() => /sample-game/.test(document.getElementById('source').textContent), { timeout: 30000 });
   return page;
 }
 

@@ -1,0 +1,269 @@
+// Opening the folder's tables and executables, saving them, and the
+// Glyphlive log that shows a running game following fontsLIVE.dat.
+'use strict';
+
+// ---- opening
+
+function choiceOfSource(source) {
+  if (!source) return '';
+  return source.kind === 'text' ? `text:${source.file}` : `executable:${source.id}`;
+}
+
+async function readChoice(choice) {
+  const [kind, name] = [choice.slice(0, choice.indexOf(':')), choice.slice(choice.indexOf(':') + 1)];
+  if (kind === 'text') {
+    const answer = await api.table(name);
+    return { fonts: answer.fonts, source: { kind: 'text', file: answer.file, stamp: answer.stamp } };
+  }
+  const id = Number(name);
+  const answer = await api.readExecutable(id);
+  return { fonts: answer.fonts, source: { kind: 'executable', id } };
+}
+
+async function openChoice(choice) {
+  if (isDirty()) {
+    const answer = await ask(`${sourceName()} has unsaved changes. Open another table and lose them?`,
+      [{ label: 'Discard and open', value: 'open' }]);
+    if (answer === null) return;
+  }
+  try {
+    const opened = await readChoice(choice);
+    adopt(opened.fonts, opened.source);
+    setStatus(`Opened ${sourceName()}.`, 'ok');
+  } catch (failure) {
+    failed(`Cannot open ${choice.slice(choice.indexOf(':') + 1)}`, failure);
+  }
+}
+
+function option(select, value, label) {
+  const element = document.createElement('option');
+  element.value = value;
+  element.textContent = label;
+  select.appendChild(element);
+}
+
+function fillChoices() {
+  const folder = state.folder;
+  const open = $('open-choice');
+  const keep = open.value;
+  open.textContent = '';
+  for (const table of folder.tables) option(open, `text:${table}`, table);
+  for (const target of folder.targets) {
+    option(open, `executable:${target.id}`, `${target.file} at ${target.offset} (${target.name})`);
+  }
+  open.value = choiceOfSource(state.source) || keep;
+
+  const targets = $('target-choice');
+  const keepTarget = targets.value;
+  targets.textContent = '';
+  for (const target of folder.targets) option(targets, String(target.id), `${target.name}: ${target.file}`);
+  if (keepTarget !== '') targets.value = keepTarget;
+  $('write-exe').disabled = folder.targets.length === 0;
+
+  const compare = $('compare-choice');
+  const keepCompare = compare.value;
+  compare.textContent = '';
+  option(compare, '', 'nothing');
+  option(compare, 'saved', 'the open table as saved');
+  for (const table of folder.tables) option(compare, `text:${table}`, table);
+  for (const target of folder.targets) option(compare, `executable:${target.id}`, `${target.file} at ${target.offset}`);
+  compare.value = keepCompare;
+  if (compare.value !== keepCompare) compare.value = '';
+}
+
+async function refreshFolder() {
+  try {
+    state.folder = await api.folder();
+    fillChoices();
+  } catch (failure) {
+    failed('Cannot read the folder', failure);
+  }
+}
+
+// ---- saving
+
+async function saveText(file, stamp) {
+  try {
+    const answer = await api.saveTable(file, stamp, state.fonts);
+    // What was saved is now the open table.
+    state.source = { kind: 'text', file: answer.file, stamp: answer.stamp };
+    state.saved = copyTable(state.fonts);
+    setStatus(`Saved ${answer.file}.`, 'ok');
+    await refreshFolder();
+    render();
+    return answer;
+  } catch (failure) {
+    if (failure.status === 409) {
+      await conflict(file, stamp);
+      return null;
+    }
+    failed(`Cannot save ${file}`, failure);
+    return null;
+  }
+}
+
+// The file changed on disk since it was read (or exists when it should be
+// new): nothing was written; the user reloads it, compares with it or goes on.
+async function conflict(file, stamp) {
+  const changedOnDisk = stamp !== null;
+  setStatus(changedOnDisk ? `${file} changed on disk since it was opened: not saved.` : `${file} exists: not saved.`,
+    'error');
+  const choice = await ask(changedOnDisk
+    ? `${file} was changed on disk after it was opened here, so it was not saved. ` +
+      'Reload it (your changes stay in Undo), or compare with it and then save over it?'
+    : `${file} exists already. Compare with it and then save over it, or reload it?`,
+  [{ label: 'Reload it', value: 'reload' }, { label: 'Compare with it', value: 'compare' }]);
+  if (choice === null) return;
+  let disk;
+  try {
+    disk = await api.table(file);
+  } catch (failure) {
+    failed(`Cannot read ${file}`, failure);
+    return;
+  }
+  if (choice === 'reload') {
+    // The reload is a step of the history, so Undo brings the edits back.
+    change(FONTS.flatMap((font, f) => Array.from({ length: PROP_COUNT + 1 },
+      (unused, position) => ({ font: f, position, after: valueAt(disk.fonts, f, position) }))));
+    state.saved = copyTable(disk.fonts);
+    state.source = { kind: 'text', file: disk.file, stamp: disk.stamp };
+    setStatus(`Reloaded ${file} from disk.`, 'ok');
+  } else {
+    await refreshFolder();
+    $('compare-choice').value = `text:${file}`;
+    state.compare = disk.fonts;
+    // Seen and compared: the next save replaces this version on purpose.
+    state.source = { kind: 'text', file: disk.file, stamp: disk.stamp };
+    setStatus(`${file} as it is on disk is drawn beneath, its widths marked. Saving now replaces it.`, 'info');
+  }
+  changed();
+}
+
+async function save() {
+  if (!state.source) return saveAs();
+  if (state.source.kind === 'executable') return writeExecutable(state.source.id);
+  return saveText(state.source.file, state.source.stamp);
+}
+
+async function saveAs() {
+  let name = state.source && state.source.kind === 'text' ? state.source.file : 'widths.txt';
+  for (;;) {
+    const answer = await ask('Save as (letters, digits, - _ . and spaces, ending in .txt or .dat):',
+      [{ label: 'Save', value: 'save' }], name);
+    if (answer === null) return;
+    name = answer.text;
+    if (isSaveName(name)) break;
+    setStatus(`"${name}" cannot be a table's name.`, 'error');
+  }
+  if (!state.folder.tables.some((table) => table.toLowerCase() === name.toLowerCase())) {
+    await saveText(name, null);
+    return;
+  }
+  const replace = await ask(`${name} exists. Replace it?`, [{ label: 'Replace', value: 'replace' }]);
+  if (replace === null) return;
+  try {
+    const current = await api.table(name);
+    await saveText(current.file, current.stamp);
+  } catch (failure) {
+    failed(`Cannot replace ${name}`, failure);
+  }
+}
+
+const LIVE_FILE = 'fontsLIVE.dat';
+
+// Saves to the live file a running game's Glyphlive follows; the log shows it arrive.
+async function saveLive() {
+  try {
+    let stamp = null;
+    if (state.source && state.source.kind === 'text' && state.source.file.toLowerCase() === LIVE_FILE.toLowerCase()) {
+      stamp = state.source.stamp;
+    } else if ((await api.live()).exists) {
+      stamp = (await api.table(LIVE_FILE)).stamp;
+    }
+    const answer = await api.saveTable(LIVE_FILE, stamp, state.fonts);
+    if (state.source && state.source.kind === 'text' && state.source.file === answer.file) {
+      state.source.stamp = answer.stamp;
+      state.saved = copyTable(state.fonts);
+    }
+    setStatus(`Saved ${LIVE_FILE}: a running game with Glyphlive follows.`, 'ok');
+    render();
+    followLive(4000);
+    refreshFolder();
+  } catch (failure) {
+    if (failure.status === 409) await conflict(LIVE_FILE, 'live');
+    else failed(`Cannot save ${LIVE_FILE}`, failure);
+  }
+}
+
+async function writeExecutable(id) {
+  const target = state.folder.targets.find((t) => t.id === id);
+  if (!target) return;
+  const answer = await ask(`Write these widths into ${target.file} at ${target.offset} (${target.name})? ` +
+    'The executable is patched in place; keep a copy of it.', [{ label: 'Write', value: 'write' }]);
+  if (answer === null) return;
+  try {
+    await api.writeExecutable(id, state.fonts);
+    if (state.source && state.source.kind === 'executable' && state.source.id === id) state.saved = copyTable(state.fonts);
+    setStatus(`Written into ${target.file} at ${target.offset}.`, 'ok');
+    render();
+  } catch (failure) {
+    failed(`Not written into ${target.file}`, failure);
+  }
+}
+
+// Ends the program, after a question when there is something unsaved.
+async function quit() {
+  if (isDirty()) {
+    const answer = await ask(`${sourceName()} has unsaved changes. End Glyphstudio and lose them?`,
+      [{ label: 'End it', value: 'quit' }]);
+    if (answer === null) return;
+  }
+  try {
+    await api.quit();
+  } catch (failure) {
+    failed('Cannot end Glyphstudio', failure);
+    return;
+  }
+  programEnded = true;
+  clearTimeout(liveTimer);
+  state.saved = copyTable(state.fonts);  // nothing left to warn about
+  for (const button of document.querySelectorAll('button, select, input, textarea')) button.disabled = true;
+  setStatus('Glyphstudio has ended; this page can be closed.', 'info');
+}
+
+// ---- Glyphlive's log
+
+let liveTimer = null;
+let programEnded = false;
+async function showLive() {
+  try {
+    const live = await api.live();
+    const list = $('live-log');
+    const lines = live.log.length > 0 ? live.log : [live.exists ? `${LIVE_FILE} is there; no Glyphlive.log yet.`
+      : `No ${LIVE_FILE} yet: start the game with Glyphlive.asi, or save one.`];
+    if (list.dataset.lines !== JSON.stringify(lines)) {
+      list.textContent = '';
+      for (const line of lines) {
+        const item = document.createElement('li');
+        item.textContent = line;
+        list.appendChild(item);
+      }
+      list.dataset.lines = JSON.stringify(lines);
+    }
+  } catch (failure) {
+    // The log is a courtesy: a failed look leaves the last one shown.
+  }
+}
+
+// Looks at the log often for a while after a save, then every few seconds.
+function followLive(milliseconds) {
+  clearTimeout(liveTimer);
+  const until = performance.now() + milliseconds;
+  const look = async () => {
+    if (programEnded) return;
+    await showLive();
+    if (programEnded) return;
+    liveTimer = setTimeout(look, performance.now() < until ? 200 : 3000);
+  };
+  look();
+}

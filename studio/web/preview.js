@@ -1,0 +1,134 @@
+// The preview drawn by the program as the table changes, and the widths
+// Suggest gives, shown as a difference before they apply.
+'use strict';
+
+// ---- the preview
+
+const runPreview = latestWins(async (request) => {
+  try {
+    const blob = await api.preview(request.body);
+    const bitmap = await createImageBitmap(blob);
+    if (state.lastPreview) state.lastPreview.close();
+    state.lastPreview = bitmap;
+    drawPreview();
+    state.previewsDrawn += 1;
+    document.body.dataset.previews = String(state.previewsDrawn);
+    document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
+    $('preview').classList.remove('failed');
+    markReady();
+  } catch (failure) {
+    $('preview').classList.add('failed');
+    failed('Preview', failure);
+  }
+});
+
+function previewFont() {
+  const choice = $('preview-font').value;
+  return choice === 'shown' ? FONTS[state.font].key : choice;
+}
+
+// The fonts of the preview that the dictionary has no texture for, by title.
+function previewMissing() {
+  if (!state.folder) return [];
+  const font = previewFont();
+  return FONTS.filter((face) => (font === 'all' || font === face.key) && !state.folder.fonts[face.key])
+    .map((face) => face.title);
+}
+
+function schedulePreview() {
+  const missing = previewMissing();
+  $('preview-missing').classList.toggle('hidden', missing.length === 0);
+  $('preview').classList.toggle('hidden', missing.length > 0);
+  if (missing.length > 0) {
+    $('preview-missing').textContent = state.folder.textures
+      ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
+      : 'No models/fonts.txd in this folder: no preview.';
+    return;
+  }
+  const body = { fonts: state.fonts, font: previewFont() };
+  const text = $('preview-text').value;
+  if (text !== '') body.text = text;
+  if (state.compare) body.compare = { fonts: state.compare };
+  // Sent as JSON when its turn comes; a copy keeps later edits out of it.
+  runPreview({ body: JSON.parse(JSON.stringify(body)), madeAt: performance.now() });
+}
+
+function drawPreview() {
+  const bitmap = state.lastPreview;
+  if (!bitmap) return;
+  const zoom = Number($('zoom').value);
+  const canvas = $('preview');
+  canvas.width = Math.max(1, Math.round(bitmap.width * zoom));
+  canvas.height = Math.max(1, Math.round(bitmap.height * zoom));
+  const context = canvas.getContext('2d');
+  context.imageSmoothingEnabled = zoom < 1;
+  context.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
+}
+
+// ---- suggestions
+
+const runSuggestion = latestWins(async (request) => {
+  try {
+    const answer = await api.suggest(request.fonts, request.gap);
+    state.suggested = answer.fonts;
+  } catch (failure) {
+    state.suggested = null;
+  }
+  render();
+});
+
+function gap() {
+  const value = Number.parseInt($('gap').value, 10);
+  return Number.isFinite(value) ? value : 0;
+}
+
+function scheduleSuggestion() {
+  if (!state.ink) return;  // the dictionary lacks a font's texture: nothing to suggest from
+  runSuggestion({ fonts: copyTable(state.fonts), gap: gap() });
+}
+
+async function proposeSuggestion(onlySelected) {
+  let answer;
+  try {
+    answer = await api.suggest(state.fonts, gap());
+  } catch (failure) {
+    failed('Suggest', failure);
+    return;
+  }
+  const chosen = new Set(selectedIndices());
+  const proposal = [];
+  for (let font = 0; font < FONTS.length; ++font) {
+    if (onlySelected && font !== state.font) continue;
+    for (let position = 0; position <= PROP_COUNT; ++position) {
+      if (onlySelected && !chosen.has(position)) continue;
+      const before = valueAt(state.fonts, font, position);
+      const after = valueAt(answer.fonts, font, position);
+      if (before !== after) proposal.push({ font, position, before, after });
+    }
+  }
+  state.proposal = proposal;
+  const list = $('suggest-list');
+  list.textContent = '';
+  for (const item of proposal.slice(0, 200)) {
+    const line = document.createElement('li');
+    line.textContent = `${FONTS[item.font].title} ${glyphName(item.position)}: ${item.before} → ${item.after}`;
+    list.appendChild(line);
+  }
+  $('suggest-summary').textContent = proposal.length === 0
+    ? `Suggest with gap ${gap()} changes nothing.`
+    : `Suggest with gap ${gap()} changes ${proposal.length} width${proposal.length === 1 ? '' : 's'}` +
+      (proposal.length > 200 ? ' (the first 200 are listed):' : ':');
+  $('suggest-apply').disabled = proposal.length === 0;
+  $('suggest-diff').classList.remove('hidden');
+  render();
+}
+
+function closeProposal(apply) {
+  const proposal = state.proposal;
+  state.proposal = null;
+  $('suggest-diff').classList.add('hidden');
+  $('suggest-list').textContent = '';  // a next suggestion starts from an empty list
+  $('suggest-summary').textContent = '';
+  if (apply && proposal) change(proposal);
+  else render();
+}
