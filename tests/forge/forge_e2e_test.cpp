@@ -22,18 +22,8 @@
 #include "txd_builder.h"
 #include "txd_reader.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
+// stb_truetype's declarations; its code is Glyphforge's own, compiled once.
 #include "stb_truetype.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace testsupport;
 namespace fs = std::filesystem;
