@@ -33,10 +33,12 @@ Found lastFound = Found::nothing;
 bool knowLastBytes = false;
 
 // As last written or applied. Made on first use: the load runs before the
-// plugin's own static initialisation is done.
+// plugin's own static initialisation is done. Never destroyed: as the game
+// exits, the watcher thread may still be reading while the plugin's static
+// destructors run (Wine ends the other threads without waiting for them).
 std::vector<unsigned char>& lastBytes() {
-    static std::vector<unsigned char> bytes;
-    return bytes;
+    static std::vector<unsigned char>* const bytes = new std::vector<unsigned char>();
+    return *bytes;
 }
 
 // Joins name to the current folder; the plain name where that cannot be done.
