@@ -10,6 +10,7 @@ const state = {
   saved: emptyTable(),     // the widths as the open source holds them
   source: null,            // { kind: 'text', file, stamp } or { kind: 'executable', id }, null before one is open
   compare: null,           // the compared table's fonts, or null
+  map: 'game',             // the preview's characters: 'game', 'russian' or a map file's name
   undo: [],                // lists of { font, position, before, after }
   redo: [],
   font: 0,                 // the font shown
@@ -180,7 +181,7 @@ function renderFields() {
   const width = state.fonts[font].prop[index];
   const suggested = state.suggested ? state.suggested[font].prop[index] : null;
   const compared = state.compare ? state.compare[font].prop[index] : null;
-  const character = characterOf(index);
+  const character = characterOf(index, state.map);
   $('glyph-char').textContent = character === ' ' ? 'space' : character || '(none)';
   $('glyph-index').textContent = `${index} (code ${index + 32})`;
   if (document.activeElement !== $('glyph-width')) $('glyph-width').value = String(width);
@@ -203,7 +204,7 @@ function sourceName() {
 }
 
 function glyphName(index) {
-  const character = characterOf(index);
+  const character = characterOf(index, state.map);
   return character && character !== ' ' ? `${character} (${index})` : `${index}`;
 }
 
@@ -310,6 +311,7 @@ function wireControls() {
   $('suggest-discard').addEventListener('click', () => closeProposal(false));
   $('preview-text').addEventListener('input', schedulePreview);
   $('preview-font').addEventListener('change', schedulePreview);
+  $('preview-map').addEventListener('change', chooseMap);
   $('zoom').addEventListener('change', drawPreview);
   $('compare-choice').addEventListener('change', async (event) => {
     const choice = event.target.value;

@@ -15,8 +15,14 @@ const MAX_WIDTH = 65535;
 // The game's codes from 128 on, in order: the Latin-1 letters it draws there.
 const ACCENTED = 'ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡´';
 
-// The character of glyph index (code - 32), or '' when the game has none there.
-function characterOf(index) {
+// The character of glyph index (code - 32) under a character map ('game',
+// 'russian' or a map file's name), or '' when it puts none there. The page
+// cannot read a map file, so one is labelled with the game's characters.
+function characterOf(index, map = 'game') {
+  if (map === 'russian' && index >= 96 && index < 160) {
+    // Codes 128-159 are А-Я, 160-191 а-я.
+    return String.fromCharCode(index < 128 ? 0x0410 + index - 96 : 0x0430 + index - 128);
+  }
   if (index < 95) return String.fromCharCode(index + 32);
   if (index === 95) return '';  // code 127, which no character maps to
   return ACCENTED[index - 96] || '';

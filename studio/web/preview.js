@@ -15,9 +15,13 @@ const runPreview = latestWins(async (request) => {
     document.body.dataset.previews = String(state.previewsDrawn);
     document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
     $('preview').classList.remove('failed');
+    $('preview-error').classList.add('hidden');
     markReady();
   } catch (failure) {
+    // The last drawing stays, dimmed, with the program's words beneath it.
     $('preview').classList.add('failed');
+    $('preview-error').textContent = `No preview: ${failure.message}`;
+    $('preview-error').classList.remove('hidden');
     failed('Preview', failure);
   }
 });
@@ -40,17 +44,55 @@ function schedulePreview() {
   $('preview-missing').classList.toggle('hidden', missing.length === 0);
   $('preview').classList.toggle('hidden', missing.length > 0);
   if (missing.length > 0) {
+    $('preview-error').classList.add('hidden');
     $('preview-missing').textContent = state.folder.textures
       ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
       : 'No models/fonts.txd in this folder: no preview.';
     return;
   }
-  const body = { fonts: state.fonts, font: previewFont() };
+  const body = { fonts: state.fonts, font: previewFont(), map: state.map };
   const text = $('preview-text').value;
   if (text !== '') body.text = text;
   if (state.compare) body.compare = { fonts: state.compare };
   // Sent as JSON when its turn comes; a copy keeps later edits out of it.
   runPreview({ body: JSON.parse(JSON.stringify(body)), madeAt: performance.now() });
+}
+
+// The Characters choice: the game's codes, Russian, or a map file in the
+// game folder, asked for by name. It holds until another is chosen.
+async function chooseMap() {
+  const select = $('preview-map');
+  const choice = select.value;
+  if (choice === 'ask') {
+    const known = state.map === 'game' || state.map === 'russian' ? '' : state.map;
+    const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
+      [{ label: 'Use', value: 'use' }], known);
+    if (answer === null || answer.text === '') {
+      select.value = mapChoiceValue();
+      return;
+    }
+    state.map = answer.text;
+    let fileOption = $('preview-map-file');
+    if (!fileOption) {
+      fileOption = document.createElement('option');
+      fileOption.id = 'preview-map-file';
+      select.insertBefore(fileOption, select.querySelector('option[value="ask"]'));
+    }
+    fileOption.value = `file:${answer.text}`;
+    fileOption.textContent = answer.text;
+  } else if (choice.startsWith('file:')) {
+    state.map = choice.slice('file:'.length);
+  } else {
+    state.map = choice;
+  }
+  select.value = mapChoiceValue();
+  renderProposal();
+  schedulePreview();
+  render();
+}
+
+function mapChoiceValue() {
+  return state.map === 'game' || state.map === 'russian' ? state.map : `file:${state.map}`;
 }
 
 function drawPreview() {
@@ -107,13 +149,7 @@ async function proposeSuggestion(onlySelected) {
     }
   }
   state.proposal = proposal;
-  const list = $('suggest-list');
-  list.textContent = '';
-  for (const item of proposal.slice(0, 200)) {
-    const line = document.createElement('li');
-    line.textContent = `${FONTS[item.font].title} ${glyphName(item.position)}: ${item.before} → ${item.after}`;
-    list.appendChild(line);
-  }
+  renderProposal();
   $('suggest-summary').textContent = proposal.length === 0
     ? `Suggest with gap ${gap()} changes nothing.`
     : `Suggest with gap ${gap()} changes ${proposal.length} width${proposal.length === 1 ? '' : 's'}` +
@@ -121,6 +157,18 @@ async function proposeSuggestion(onlySelected) {
   $('suggest-apply').disabled = proposal.length === 0;
   $('suggest-diff').classList.remove('hidden');
   render();
+}
+
+// The proposal's list, each glyph named by the character the map puts there.
+function renderProposal() {
+  const list = $('suggest-list');
+  list.textContent = '';
+  if (!state.proposal) return;
+  for (const item of state.proposal.slice(0, 200)) {
+    const line = document.createElement('li');
+    line.textContent = `${FONTS[item.font].title} ${glyphName(item.position)}: ${item.before} → ${item.after}`;
+    list.appendChild(line);
+  }
 }
 
 function closeProposal(apply) {

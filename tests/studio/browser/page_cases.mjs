@@ -1,13 +1,14 @@
 // The page in a real browser against the real program in a scratch game
 // folder: what a user does, and the files and the game that follow.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
-  apiCall, blockOf, closePage, copyFonts, editorText, launchBrowser, openPage, RunningGame, sampleFolder, sampleFonts,
-  SAMPLE_TEXT, startStudio, stopStudio, UNDER_WINE, waitFor,
+  apiCall, blockOf, closePage, copyFonts, editorText, launchBrowser, NATIVE_BUILD, openPage, RunningGame, sampleFolder,
+  sampleFonts, SAMPLE_TEXT, startStudio, stopStudio, UNDER_WINE, waitFor,
 } from './support.mjs';
 import {
   answerDialog, cellPoint, dialogText, gridBox, markerPoint, mouseDrag, newPreview, previewPixels, previewsDrawn,
@@ -17,6 +18,7 @@ import {
 const A = 33;
 const B = 34;
 const CONFLICT = /status of 409/;  // Chromium reports the refused request itself
+const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 
 // What a failed case left running, ended by the next afterEach.
 const leftovers = [];
@@ -138,6 +140,61 @@ export function pageCases(browserName) {
       const [width] = (await previewPixels(s.page)).split('x');
       await s.page.select('#zoom', '2');
       assert.equal((await previewPixels(s.page)).split('x')[0], String(2 * Number(width)));
+      await s.ended();
+    });
+
+    test('Characters: a Russian dictionary from Glyphforge previews Привет as Glyphlens draws it; a missing map file is an error in the preview', async (t) => {
+      const s = await session(browser, t, {
+        allowed: [/status of 404/],  // the missing map file, which Chromium reports itself
+        prepare: (folder) => execFileSync(path.join(NATIVE_BUILD, 'forge/Glyphforge'),
+          [DEJAVU, '--map', 'russian', '--out', 'models/fonts.txd', '--widths', 'NEW.TXT'], { cwd: folder, stdio: 'ignore' }),
+      });
+      const drawnByGlyphlens = (...options) => {
+        execFileSync(path.join(NATIVE_BUILD, 'lens/Glyphlens'),
+          ['preview', 'models/fonts.txd', 'NEW.TXT', '--map', 'russian', '--font', 'bank', '--text', 'Привет', ...options,
+            '--out', 'lens.png'], { cwd: s.folder, stdio: 'ignore' });
+        return previewPixels(s.page, fs.readFileSync(s.file('lens.png')));
+      };
+      await s.page.select('#open-choice', 'text:NEW.TXT');
+      await s.page.click('#open');
+      await statusSays(s.page, /^Opened NEW\.TXT/);
+      const fonts = (await apiCall(s.studio, 'GET', '/api/table?file=NEW.TXT')).fonts;
+
+      let drawn = await previewsDrawn(s.page);
+      await s.page.select('#preview-map', 'russian');
+      await s.page.type('#preview-text', 'Привет');
+      assert.equal(await newPreview(s.page, drawn), await drawnByGlyphlens());
+
+      // The compared table is drawn through the same characters.
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#compare-choice', 'saved');
+      const compared = await drawnByGlyphlens('--compare', 'NEW.TXT');
+      assert.equal(await newPreview(s.page, drawn), compared);
+
+      // The glyph of code 128 is the map's А, not the game's À.
+      const box = await gridBox(s.page);
+      const cell = cellPoint(box, 96, fonts[0].prop[96]);
+      await s.page.mouse.click(cell.x, cell.y);
+      assert.equal(await selectedIndex(s.page), 96);
+      assert.equal(await text(s.page, '#glyph-char'), 'А');
+
+      // A map file is asked for by name; a missing one is said where the preview is.
+      await s.page.select('#preview-map', 'ask');
+      await s.page.waitForSelector('#dialog:not(.hidden)');
+      await s.page.$eval('#dialog-input', (input) => { input.value = ''; });
+      await s.page.type('#dialog-input', 'missing.map');
+      await s.page.click('#dialog-buttons button[data-choice="use"]');
+      await s.page.waitForSelector('#preview-error:not(.hidden)');
+      assert.match(await text(s.page, '#preview-error'), /missing\.map: no built-in map of that name and no such file/);
+      assert.equal(await s.page.$eval('#preview-map', (select) => select.value), 'file:missing.map');
+      assert.equal(await text(s.page, '#glyph-char'), 'À', "a map file's slots are labelled as the game's");
+
+      // Russian again: the error goes, and the same drawing comes back.
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#preview-map', 'russian');
+      assert.equal(await newPreview(s.page, drawn), compared);
+      assert.equal(await s.page.$eval('#preview-error', (error) => error.classList.contains('hidden')), true);
+      assert.equal(await text(s.page, '#glyph-char'), 'А');
       await s.ended();
     });
 
