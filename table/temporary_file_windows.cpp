@@ -58,9 +58,25 @@ std::FILE* createNewFile(const char* path, bool& nameTaken, std::string& why) {
 bool keepPermissionsOf(const char*, std::FILE*, std::string&) { return true; }
 
 bool renameOver(const char* to, const char* from, std::string& why) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return true;
-    why = systemMessage(GetLastError());
-    return false;
+    // A program that holds the target open without sharing its deletion (a
+    // virus scanner, an editor reading it) makes the rename fail for a moment:
+    // tried again for about a second. A read-only target fails at once.
+    constexpr int kTries = 20;
+    constexpr DWORD kPauseMilliseconds = 50;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return true;
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesA(to);
+        const bool held = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                           error == ERROR_LOCK_VIOLATION) &&
+                          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
+                          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (!held || attempt == kTries) {
+            why = systemMessage(error);
+            return false;
+        }
+        Sleep(kPauseMilliseconds);
+    }
 }
 
 bool makeFolder(const char* path, std::string& why) {

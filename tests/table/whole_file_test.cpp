@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "table_samples.h"
 #include "whole_file.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "file_hold.h"
+#else
 #include <sys/stat.h>
 #endif
 
@@ -70,6 +75,36 @@ TEST(WholeFileWriters, ReplaceAnOlderFileAndLeaveNoTemporaryFile) {
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out"});
     }
 }
+
+#if defined(_WIN32)
+// On Windows a file another program holds open (Glyphlive reading the live
+// file, a virus scanner) cannot be renamed over for that moment: the writers
+// wait for it to be let go instead of failing the save.
+DWORD WINAPI releaseAfterAMoment(LPVOID hold) {
+    Sleep(200);
+    static_cast<testsupport::FileHold*>(hold)->release();
+    return 0;
+}
+
+TEST(WholeFileWriters, ReplaceAFileHeldOpenForAMoment) {
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        testsupport::ScratchDir dir;
+        const std::string out = dir.file("out");
+        writeFile(out, "old bytes");
+        testsupport::FileHold hold(out);
+        ASSERT_TRUE(hold.holds());
+        HANDLE releaser = CreateThread(nullptr, 0, releaseAfterAMoment, &hold, 0, nullptr);
+        ASSERT_NE(releaser, nullptr);
+        std::string why;
+        EXPECT_TRUE(writer.write(out, why)) << why;
+        WaitForSingleObject(releaser, INFINITE);
+        CloseHandle(releaser);
+        EXPECT_EQ(readFile(out), writer.expected());
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out"});
+    }
+}
+#endif
 
 TEST(WholeFileWriters, NeverWriteThroughAFileStandingAtTheTemporaryName) {
     for (const Writer& writer : kWriters) {
