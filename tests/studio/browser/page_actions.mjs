@@ -113,7 +113,12 @@ export async function answerDialog(page, choice) {
 }
 
 export async function statusSays(page, pattern) {
-  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
-    { timeout: 15000 }, pattern.source);
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
+      { timeout: 15000 }, pattern.source);
+  } catch (failure) {
+    // Say what the page says instead, so a failure tells why.
+    throw new Error(`the status never matched ${pattern}; it says "${await text(page, '#status')}"`);
+  }
   return text(page, '#status');
 }
