@@ -20,7 +20,7 @@ bool parseEm(const char* value, long (&em)[3], std::string& why) {
     if (equals[1] == '\0' || *end != '\0' || pixels < 1 || pixels > kLargestEm) return false;
     bool known = false;
     for (int id = 0; id < 3; ++id) {
-        if (font == "all" || font == kFontFaces[id].option) {
+        if (fontOptionNames(font.c_str(), id)) {
             em[id] = pixels;
             known = true;
         }
@@ -49,7 +49,7 @@ bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string
         } else if (name == "--font") {
             bool known = false;
             for (int id = 0; id < 3; ++id) {
-                request.drawn[id] = std::strcmp(value, "all") == 0 || std::strcmp(value, kFontFaces[id].option) == 0;
+                request.drawn[id] = fontOptionNames(value, id);
                 known = known || request.drawn[id];
             }
             if (!known) {

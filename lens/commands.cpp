@@ -189,7 +189,7 @@ int runPreviewCommand(int argc, char** argv) {
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {
-        if (std::strcmp(font, "all") == 0 || std::strcmp(font, kFontFaces[id].option) == 0) request.fonts.push_back(id);
+        if (fontOptionNames(font, id)) request.fonts.push_back(id);
     }
     if (request.fonts.empty()) return usage("--font takes bank, pager, heading or all");
     request.text = kDefaultPreviewText;
@@ -255,8 +255,7 @@ int runSuggestCommand(int argc, char** argv) {
     for (int id = 0; id < 3; ++id) {
         const Texture* texture = findTexture(textures, kFontFaces[id].textureName);
         if (texture == nullptr) {
-            return failed(argv[2], std::string("the dictionary has no texture \"") + kFontFaces[id].textureName +
-                                       "\" for " + kFontFaces[id].title);
+            return failed(argv[2], missingTextureMessage(kFontFaces[id]));
         }
         changed[id] = suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
     }

@@ -1,6 +1,8 @@
 // How the game draws each font from its texture: which texture, how its
 // glyph cells are laid out, and how much of a cell it draws.
 #pragma once
+#include <string>
+
 #include "txd_reader.h"
 
 struct FontFace {
@@ -13,6 +15,12 @@ struct FontFace {
 
 // By font id: BANK, PAGER, HEADING.
 extern const FontFace kFontFaces[3];
+
+// Whether a --font value ("bank", "pager", "heading" or "all") names font id.
+bool fontOptionNames(const char* option, int id);
+
+// What is wrong when the dictionary lacks face's texture.
+std::string missingTextureMessage(const FontFace& face);
 
 // The pixels of glyph index's cell in texture, clipped to the texture; width
 // 0 when the cell lies outside it.

@@ -109,7 +109,7 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
         const FontFace& face = kFontFaces[font];
         const Texture* texture = findTexture(*request.textures, face.textureName);
         if (texture == nullptr) {
-            why = std::string("the dictionary has no texture \"") + face.textureName + "\" for " + face.title;
+            why = missingTextureMessage(face);
             return false;
         }
         const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;

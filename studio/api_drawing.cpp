@@ -1,7 +1,6 @@
 // GET /api/texture/*.png, POST /api/preview, POST /api/suggest: the
 // dictionary's pixels through Glyphlens's own code.
 #include <boost/json.hpp>
-#include <cstring>
 
 #include "api.h"
 #include "api_json.h"
@@ -31,8 +30,7 @@ bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
 const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
     const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
     if (texture == nullptr) {
-        refusal = errorResponse(404, std::string("the dictionary has no texture \"") + kFontFaces[font].textureName +
-                                         "\" for " + kFontFaces[font].title);
+        refusal = errorResponse(404, missingTextureMessage(kFontFaces[font]));
     }
     return texture;
 }
@@ -99,7 +97,7 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     const json::value* font = request.if_contains("font");
     const char* option = font != nullptr && font->is_string() ? font->get_string().c_str() : "";
     for (int id = 0; id < kFontCount; ++id) {
-        if (std::strcmp(option, "all") == 0 || std::strcmp(option, kFontFaces[id].option) == 0) preview.fonts.push_back(id);
+        if (fontOptionNames(option, id)) preview.fonts.push_back(id);
     }
     if (preview.fonts.empty()) return errorResponse(400, "\"font\" must be \"bank\", \"pager\", \"heading\" or \"all\"");
     const json::value* text = request.if_contains("text");
