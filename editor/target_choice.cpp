@@ -15,6 +15,7 @@ const TargetEntry* chooseTarget(std::int32_t id) {
         case TargetFault::nameTooLong: problem = "has a name longer than its limit of 511 characters"; break;
         case TargetFault::fileNameTooLong: problem = "has a file name longer than its limit of 255 characters"; break;
         case TargetFault::lineTooLong: problem = "is longer than 2047 bytes, so it is read in pieces"; break;
+        case TargetFault::offsetTooLarge: problem = "has an offset larger than its limit of 0xFFFFFFFF"; break;
     }
     printMessage("[Error] %s: the line of ID %d %s.\n", kTargetListFile, static_cast<int>(id), problem);
     return nullptr;

@@ -53,14 +53,22 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-// "0x", optional blanks, hexadecimal digits; only the last eight digits count.
-bool takeHexOffset(const char* p, std::uint32_t& offset) {
+// "0x", optional blanks, hexadecimal digits. A value beyond 32 bits is kept
+// out of offset (left 0): its low bits would name another place in the file.
+bool takeHexOffset(const char* p, std::uint32_t& offset, bool& tooLarge) {
     if (p[0] != '0' || p[1] != 'x') return false;
     p = skipLineBlanks(p + 2);
     if (hexDigitValue(*p) < 0) return false;
-    std::uint32_t value = 0;
-    for (; hexDigitValue(*p) >= 0; ++p) value = (value << 4) | static_cast<std::uint32_t>(hexDigitValue(*p));
-    offset = value;
+    std::uint64_t value = 0;
+    tooLarge = false;
+    for (; hexDigitValue(*p) >= 0; ++p) {
+        value = (value << 4) | static_cast<std::uint64_t>(hexDigitValue(*p));
+        if (value > 0xFFFFFFFFu) {
+            tooLarge = true;
+            value = 0;
+        }
+    }
+    if (!tooLarge) offset = static_cast<std::uint32_t>(value);
     return true;
 }
 
@@ -75,7 +83,9 @@ TargetEntry parseTargetLine(const char* line, std::int32_t id) {
     p = skipLineBlanks(p);
     noteFault(entry.fault, takeWord(p, entry.fileName, sizeof entry.fileName, TargetFault::fileNameTooLong));
     p = skipLineBlanks(p);
-    if (!takeHexOffset(p, entry.offset)) noteFault(entry.fault, TargetFault::missingField);
+    bool offsetTooLarge = false;
+    if (!takeHexOffset(p, entry.offset, offsetTooLarge)) noteFault(entry.fault, TargetFault::missingField);
+    if (offsetTooLarge) noteFault(entry.fault, TargetFault::offsetTooLarge);
     return entry;
 }
 

@@ -13,6 +13,7 @@ enum class TargetFault {
     nameTooLong,      // more than 511 characters
     fileNameTooLong,  // more than 255 characters
     lineTooLong,      // a piece of a line longer than the line buffer
+    offsetTooLarge,   // an offset beyond 0xFFFFFFFF
 };
 
 struct TargetEntry {

@@ -22,3 +22,10 @@ HttpResponse writeExecutableResponse(const std::string& body);
 // The names of the tables in the folder: regular files that the NAME rule
 // accepts, of at most 1 MiB, in which the table text reader finds a value.
 std::vector<std::string> tableTextsInFolder();
+
+// Tables and maps are regular files directly in the folder, never links to
+// elsewhere: false, with the answer, unless name is one that can be opened.
+// absentStatus and absentMessage answer a name that is none; a file that is
+// there but cannot be opened (no descriptors left, no permission) is a 503
+// with the system's reason.
+bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStatus, const std::string& absentMessage);

@@ -6,7 +6,6 @@
 #include "api_json.h"
 #include "api_response.h"
 #include "char_map.h"
-#include "file_access.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
@@ -53,8 +52,7 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
         refusal = errorResponse(400, "\"map\" must name a built-in map or a map file in the folder");
         return false;
     }
-    if (!builtIn && !pathExists(name.c_str())) {
-        refusal = errorResponse(404, name + ": no built-in map of that name and no such file in the folder");
+    if (!builtIn && !isFolderFile(name, refusal, 404, name + ": no built-in map of that name and no such file in the folder")) {
         return false;
     }
     std::string why;
@@ -95,9 +93,11 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     }
     PreviewRequest preview{};
     const json::value* font = request.if_contains("font");
-    const char* option = font != nullptr && font->is_string() ? font->get_string().c_str() : "";
-    for (int id = 0; id < kFontCount; ++id) {
-        if (fontOptionNames(option, id)) preview.fonts.push_back(id);
+    const std::string option = font != nullptr && font->is_string() ? std::string(font->get_string()) : std::string();
+    // The whole string is the name: "bank\u0000x" is none.
+    const bool wholeName = option.find('\0') == std::string::npos;
+    for (int id = 0; wholeName && id < kFontCount; ++id) {
+        if (fontOptionNames(option.c_str(), id)) preview.fonts.push_back(id);
     }
     if (preview.fonts.empty()) return errorResponse(400, "\"font\" must be \"bank\", \"pager\", \"heading\" or \"all\"");
     const json::value* text = request.if_contains("text");

@@ -1,11 +1,16 @@
 // POST /api/executable/read and /write: the editor's checks and transfers
 // on a target of IntrvlAddr.dat, its messages as the refusals.
 #include <boost/json.hpp>
+#include <cstdint>
+#include <cstdio>
 
 #include "api.h"
 #include "api_json.h"
 #include "api_response.h"
 #include "executable_access.h"
+#include "file_access.h"
+#include "prop_table.h"
+#include "table_in_executable.h"
 #include "target_choice.h"
 #include "target_list.h"
 #include "text_file_name.h"
@@ -14,6 +19,27 @@
 namespace json = boost::json;
 
 namespace {
+
+// The editor names a block that the file does not hold "Missing / Read
+// Only" on reading, and grows the file on writing: here an offset past the
+// end is said as such, and nothing is transferred. A file that cannot be
+// opened is left to the transfer, which reports it in the editor's words.
+bool blockLiesInFile(const TargetEntry& entry, HttpResponse& refusal) {
+    std::FILE* file = openRegularFile(entry.fileName, "rb");
+    if (file == nullptr) return true;
+    std::uint64_t size = 0;
+    const bool known = fileSizeOf(file, size);
+    std::fclose(file);
+    if (!known || std::uint64_t{entry.offset} + kPropTableBytes <= size) return true;
+    const std::string length = std::string("[Error] ") + entry.fileName + " is " + std::to_string(size) + " bytes long: ";
+    if (entry.offset >= size) {
+        refusal = errorResponse(400, length + "the offset " + hexText(entry.offset) + " lies past the end of the file.");
+    } else {
+        refusal = errorResponse(400, length + "the table of " + std::to_string(kPropTableBytes) + " bytes at " +
+                                         hexText(entry.offset) + " runs past the end of the file.");
+    }
+    return false;
+}
 
 // The target the body's id names once the editor's checks passed, or nullptr
 // with the refusal.
@@ -32,8 +58,11 @@ const TargetEntry* checkedTarget(const json::object& request, HttpResponse& refu
         deriveTextFileName(entry->fileName, textFileName);
         if (!transferIsSafe(*entry, textFileName)) entry = nullptr;
     }
-    if (entry == nullptr) refusal = errorResponse(400, caught.text());
-    return entry;
+    if (entry == nullptr) {
+        refusal = errorResponse(400, caught.text());
+        return nullptr;
+    }
+    return blockLiesInFile(*entry, refusal) ? entry : nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "content_stamp.h"
 #include "file_access.h"
 #include "file_bytes.h"
+#include "file_opening.h"
 #include "folder_listing.h"
 #include "font_faces.h"
 #include "live_editing.h"
@@ -56,8 +57,15 @@ json::array targetsInFolder() {
 PropTextRead readTableWithStamp(const std::string& name, PropTable& table, std::string& stamp, std::string& message) {
     PropTextRead result = PropTextRead::missing;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string before;
-        const bool stamped = stampOfFile(name.c_str(), before);
+        std::string bytes;
+        const WholeRead whole = readWholeFile(name.c_str(), kLargestStampedFile, bytes);
+        if (whole == WholeRead::tooLarge) {
+            message = "[Error] " + name + " is larger than 256 MiB: too large for a table text.";
+            return PropTextRead::unreadable;
+        }
+        const bool stamped = whole == WholeRead::read;
+        const std::string before = stamped ? stampOfBytes(bytes) : std::string();
+        bytes = std::string();
         propTable = PropTable{};
         {
             CaughtMessages caught;
@@ -79,12 +87,22 @@ PropTextRead readTableWithStamp(const std::string& name, PropTable& table, std::
 
 }  // namespace
 
+bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStatus, const std::string& absentMessage) {
+    std::string why;
+    switch (tryOpeningFolderFile(name, why)) {
+        case FileOpening::opened: return true;
+        case FileOpening::absent: refusal = errorResponse(absentStatus, absentMessage); return false;
+        case FileOpening::failed: refusal = errorResponse(503, name + " cannot be opened: " + why); return false;
+    }
+    return false;
+}
+
 std::vector<std::string> tableTextsInFolder() {
     std::vector<FolderEntry> entries;
     std::vector<std::string> names;
     if (!listFolder(".", entries)) return names;
     for (const FolderEntry& entry : entries) {
-        if (!entry.isRegularFile || !isAcceptedTableName(entry.name)) continue;
+        if (!entry.isRegularFile || entry.isLink || !isAcceptedTableName(entry.name)) continue;
         if (!isSmallRegularFile(entry.name.c_str())) continue;
         propTable = PropTable{};
         if (readPropTextQuietly(entry.name.c_str()) == PropTextRead::values) names.push_back(entry.name);
@@ -115,6 +133,8 @@ HttpResponse folderResponse(StudioState& state) {
 
 HttpResponse readTableResponse(const std::string& name) {
     if (!isAcceptedTableName(name)) return errorResponse(400, "not a table text name: " + name);
+    HttpResponse refusal{};
+    if (!isFolderFile(name, refusal, 404, "[Error] " + name + " is not exists")) return refusal;
     PropTable table{};
     std::string stamp;
     std::string message;
@@ -154,6 +174,8 @@ HttpResponse writeTableResponse(const std::string& body) {
     if (stamp->is_null()) {
         if (pathExists(name.c_str())) return errorResponse(409, name + " exists already");
     } else {
+        HttpResponse refusal{};
+        if (!isFolderFile(name, refusal, 409, name + " is no longer there to be replaced")) return refusal;
         std::string current;
         if (!stampOfFile(name.c_str(), current)) return errorResponse(409, name + " is no longer there to be replaced");
         if (current != std::string(stamp->get_string())) return errorResponse(409, name + " changed on disk since it was read");

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kLargestStampedFile = 256u << 20;
-
 // A multiply-rotate hash over 8-byte words: fast on a dictionary of
 // megabytes, and any changed byte changes it.
 std::uint64_t hashOf(const std::string& bytes) {

@@ -1,10 +1,14 @@
 // A stamp of a file's content: it changes whenever the bytes do, so a save
 // can tell that the file changed on disk since the page read it.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // The size and a 64-bit hash of the bytes, as "SIZE-HASH" in hexadecimal.
 std::string stampOfBytes(const std::string& bytes);
+
+// The largest file a stamp is made of.
+constexpr std::size_t kLargestStampedFile = 256u << 20;
 
 // The stamp of the regular file at path; false when it cannot be read in full.
 bool stampOfFile(const char* path, std::string& stamp);

@@ -8,6 +8,7 @@ struct FolderEntry {
     std::string name;
     bool isFolder;
     bool isRegularFile;  // after following a link
+    bool isLink;         // a symbolic link (on Windows a reparse point) to elsewhere
 };
 
 // The entries of folder but "." and "..", in no particular order; false when

@@ -12,9 +12,12 @@ bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
     for (const dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + name;
         struct stat status {};
-        const bool known = stat((folder + "/" + name).c_str(), &status) == 0;
-        entries.push_back(FolderEntry{name, known && S_ISDIR(status.st_mode), known && S_ISREG(status.st_mode)});
+        struct stat own {};
+        const bool known = stat(path.c_str(), &status) == 0;
+        const bool link = lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        entries.push_back(FolderEntry{name, known && S_ISDIR(status.st_mode), known && S_ISREG(status.st_mode), link});
     }
     closedir(directory);
     return true;

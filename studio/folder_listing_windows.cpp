@@ -13,7 +13,8 @@ bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
         const DWORD attributes = found.dwFileAttributes;
         const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const bool isDevice = (attributes & FILE_ATTRIBUTE_DEVICE) != 0;
-        entries.push_back(FolderEntry{name, isFolder, !isFolder && !isDevice});
+        const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        entries.push_back(FolderEntry{name, isFolder, !isFolder && !isDevice, isLink});
     } while (FindNextFileA(search, &found) != 0);
     FindClose(search);
     return true;

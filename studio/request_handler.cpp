@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "api_response.h"
+#include "file_opening.h"
 #include "font_faces.h"
 #include "request_target.h"
 #include "web_files.h"
@@ -91,6 +92,11 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
     const std::string& path = target.path;
     const bool get = request.method == "GET";
     const bool post = request.method == "POST";
+    // Without a descriptor to be had every file would read as missing.
+    if (path.compare(0, 5, "/api/") == 0 && path != "/api/quit") {
+        std::string why;
+        if (!aFileCanBeOpened(why)) return errorResponse(503, "no file can be opened now: " + why);
+    }
     if (get && path == "/api/folder") return folderResponse(state);
     if (get && path == "/api/table") {
         const std::string* file = queryValue(target, "file");

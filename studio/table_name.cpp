@@ -12,6 +12,18 @@ bool isNameCharacter(char c) {
            c == '.' || c == ' ';
 }
 
+// Windows opens these names as devices in every folder, whatever follows
+// the first dot and with blanks or dots before it: "nul.dat", "AUX .txt".
+bool isWindowsDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (equalsIgnoringCase(base, device)) return true;
+    }
+    if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+    return equalsIgnoringCase(base.substr(0, 3), "COM") || equalsIgnoringCase(base.substr(0, 3), "LPT");
+}
+
 }  // namespace
 
 bool isPlainFileName(const std::string& name) {
@@ -19,7 +31,7 @@ bool isPlainFileName(const std::string& name) {
     for (char c : name) {
         if (!isNameCharacter(c)) return false;
     }
-    return true;
+    return !isWindowsDeviceName(name);
 }
 
 bool isAcceptedTableName(const std::string& name) {

@@ -210,6 +210,21 @@ TEST_F(EditorSafetyTest, AListLineLongerThanTheBufferMakesNoEntryWithAPartOfItsO
     EXPECT_EQ(file("game.txt"), tableText(table, "game.txt"));
 }
 
+TEST_F(EditorSafetyTest, AnOffsetBeyond32BitsIsReportedAndPatchesNothing) {
+    // Its low 32 bits, 0x100, lie inside the executable.
+    const std::string game = file("game.exe");
+    writeFile(dir.file("IntrvlAddr.dat"), "fonts game.exe 0x100000100\n");
+    writeFile(dir.file("game.txt"), "[UNPROP]\n5\n");
+    const std::string refused = banner() + listing(0, "fonts", "game.exe") + kEnterId +
+                                "[Error] IntrvlAddr.dat: the line of ID 0 has an offset larger than its limit of "
+                                "0xFFFFFFFF.\n" +
+                                kDone;
+    EXPECT_EQ(run("1\n0\n"), refused);
+    EXPECT_EQ(run("2\n0\n"), refused);
+    EXPECT_EQ(file("game.exe"), game);
+    EXPECT_EQ(file("game.txt"), "[UNPROP]\n5\n");
+}
+
 TEST_F(EditorSafetyTest, ANameLongerThanItsBufferIsReportedWithItsLimit) {
     writeFile(dir.file("IntrvlAddr.dat"), std::string(600, 'n') + " game.exe 0x1A40\n");
     EXPECT_EQ(run("2\n0\n"), banner() + listing(0, std::string(511, 'n'), "game.exe") + kEnterId +

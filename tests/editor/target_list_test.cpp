@@ -30,7 +30,8 @@ TEST(TargetLine, ScansNameFileNameAndHexOffset) {
         {"fonts game.exe 0x400 main copy", "fonts", "game.exe", 0x400},
         {"fonts game.exe 0x400zz", "fonts", "game.exe", 0x400},
         {"fonts#1 game.exe 0x400", "fonts#1", "game.exe", 0x400},
-        {"fonts game.exe 0x123456789", "fonts", "game.exe", 0x23456789},
+        {"fonts game.exe 0x0000000000400", "fonts", "game.exe", 0x400},
+        {"fonts game.exe 0xFFFFFFFF", "fonts", "game.exe", 0xFFFFFFFF},
         {"fonts C:\\Games\\gta3.exe 0x5F", "fonts", "C:\\Games\\gta3.exe", 0x5F},
         {"fonts ga\xE9me.exe 0x400", "fonts", "ga", 0},  // the high byte became a blank
     };
@@ -65,4 +66,16 @@ TEST(TargetLine, FieldsLongerThanTheirBuffersMakeAnIncompleteEntry) {
     const TargetEntry longFile = parse("fonts " + std::string(256, 'f') + " 0x400");
     EXPECT_EQ(longFile.fault, TargetFault::fileNameTooLong);
     EXPECT_EQ(std::string(longFile.fileName), std::string(255, 'f'));
+}
+
+TEST(TargetLine, AnOffsetBeyond32BitsIsAFaultNotItsLowBits) {
+    for (const char* line : {"fonts game.exe 0x100000100", "fonts game.exe 0x123456789", "fonts game.exe 0x100000000",
+                             "fonts game.exe 0xFFFFFFFFFFFFFFFFFFFF0400"}) {
+        const TargetEntry entry = parse(line);
+        EXPECT_EQ(entry.fault, TargetFault::offsetTooLarge) << line;
+        EXPECT_EQ(entry.offset, 0u) << line;
+        EXPECT_STREQ(entry.fileName, "game.exe") << line;
+    }
+    // A field that does not fit comes first in the line, so it is the fault named.
+    EXPECT_EQ(parse("fonts " + std::string(256, 'f') + " 0x100000100").fault, TargetFault::fileNameTooLong);
 }

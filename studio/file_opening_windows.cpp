@@ -1,0 +1,58 @@
+#include <windows.h>
+
+#include "file_opening.h"
+
+namespace {
+
+bool meansAbsent(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_BAD_NETPATH;
+}
+
+std::string reasonOf(DWORD error) {
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.')) --length;
+    if (length == 0) return "system error " + std::to_string(error);
+    return std::string(text, length);
+}
+
+}  // namespace
+
+FileOpening tryOpeningFolderFile(const std::string& name, std::string& why) {
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (meansAbsent(error)) return FileOpening::absent;
+        why = reasonOf(error);
+        return FileOpening::failed;
+    }
+    // A reparse point is a link (or a junction) to elsewhere.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return FileOpening::absent;
+    }
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (meansAbsent(error)) return FileOpening::absent;
+        why = reasonOf(error);
+        return FileOpening::failed;
+    }
+    // Device names (CON, NUL) open as character devices, not disk files.
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk ? FileOpening::opened : FileOpening::absent;
+}
+
+bool aFileCanBeOpened(std::string& why) {
+    HANDLE folder = CreateFileA(".", FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        why = reasonOf(GetLastError());
+        return false;
+    }
+    CloseHandle(folder);
+    return true;
+}
