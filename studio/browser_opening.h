@@ -1,8 +1,9 @@
-// Opens an address in the user's default browser; per platform in
-// browser_opening_posix.cpp (xdg-open) and browser_opening_windows.cpp (ShellExecute).
+// Opens a file in the user's default browser; per platform in
+// browser_opening_posix.cpp (xdg-open, by its file:// address) and
+// browser_opening_windows.cpp (ShellExecute).
 #pragma once
 #include <string>
 
-// Starts the browser without waiting for it and without a shell: the
-// address is one argument. False when it could not be started.
-bool openInBrowser(const std::string& address);
+// Starts the browser on the file at the absolute path, without waiting for
+// it and without a shell. False when it could not be started.
+bool openFileInBrowser(const std::string& path);

@@ -128,6 +128,7 @@ HttpResponse decide(StudioState& state, const HttpRequest& request) {
     const std::string* token = queryValue(target, "token");
     if (request.method == "GET" && target.path == "/" && token != nullptr) {
         if (!isToken(state, *token)) return errorResponse(403, "wrong token");
+        state.pageOpened = true;
         HttpResponse page = webFileResponse("index.html");
         page.headers.push_back(HttpHeader{"Set-Cookie", tokenCookie(state.token)});
         return page;

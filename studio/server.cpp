@@ -7,10 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <list>
 #include <memory>
 
 #include "api_response.h"
 #include "browser_opening.h"
+#include "listening_socket.h"
+#include "opener_page.h"
+#include "process_limits.h"
 #include "request_handler.h"
 
 namespace asio = boost::asio;
@@ -42,107 +46,163 @@ http::response<http::string_body> messageOf(HttpResponse response, unsigned vers
     return message;
 }
 
+struct ConnectionList;
+
 // One connection: requests read one after the other, each within
 // kRequestSeconds, each answered before the next is read.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, StudioState& state, asio::io_context& io)
-        : stream_(std::move(socket)), state_(state), io_(io) {}
+    Connection(tcp::socket socket, StudioState& state, asio::io_context& io, ConnectionList& list)
+        : stream_(std::move(socket)), state_(state), io_(io), list_(list) {}
+    ~Connection();
 
-    void start() { readRequest(); }
+    void start();
+    void close();
 
 private:
-    void readRequest() {
-        parser_.emplace();
-        parser_->header_limit(kLargestRequestHead);
-        parser_->body_limit(kLargestRequestBody);
-        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
-    }
-
-    void onRead(beast::error_code error) {
-        if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
-        if (error == http::error::body_limit) return refuse(413, "the request body is larger than 1 MiB");
-        if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
-            return close();
-        }
-        if (error) return refuse(400, "a malformed request");
-        const http::request<http::string_body>& message = parser_->get();
-        HttpResponse response = handleRequest(state_, plainRequestOf(message));
-        const bool keepAlive = message.keep_alive() && !state_.quitRequested;
-        write(messageOf(std::move(response), message.version(), keepAlive));
-    }
-
-    // Answers a request that cannot be read on, and closes.
-    void refuse(int status, const char* why) {
-        refused_ = true;
-        write(messageOf(errorResponse(status, why), 11, false));
-    }
-
-    // What the client still sends is read and dropped until it stops: a close
-    // with unread bytes would reset the connection and lose the answer.
-    void drain() {
-        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
-        stream_.async_read_some(asio::buffer(scrap_), [self = shared_from_this()](beast::error_code error, std::size_t) {
-            if (error) return self->close();
-            self->drain();
-        });
-    }
-
-    void write(http::response<http::string_body>&& message) {
-        response_ = std::make_shared<http::response<http::string_body>>(std::move(message));
-        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
-        http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->onWritten(error);
-        });
-    }
-
-    void onWritten(beast::error_code error) {
-        const bool keepAlive = response_->keep_alive();
-        response_.reset();
-        if (state_.quitRequested) {
-            close();
-            io_.stop();
-            return;
-        }
-        if (!error && refused_) {
-            beast::error_code ignored;
-            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-            return drain();
-        }
-        if (error || !keepAlive) return close();
-        readRequest();
-    }
-
-    void close() {
-        beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.close();
-    }
+    void readRequest();
+    void onRead(beast::error_code error);
+    void refuse(int status, const char* why);
+    void drain();
+    void write(http::response<http::string_body>&& message);
+    void onWritten(beast::error_code error);
 
     beast::tcp_stream stream_;
     StudioState& state_;
     asio::io_context& io_;
+    ConnectionList& list_;
+    std::list<Connection*>::iterator place_;
+    bool listed_ = false;
     beast::flat_buffer buffer_;
     boost::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
-    bool refused_ = false;
+    bool closeAfterAnswer_ = false;
     char scrap_[4096];
 };
 
+// What the connections share beside the state: the open connections, the
+// longest idle first (beyond the cap, or when no descriptor is left for a
+// new one, the first of them is closed), and the browser's opener page.
+struct ConnectionList {
+    std::list<Connection*> idleFirst;
+    std::size_t cap = kMostConnections;
+    OpenerPage opener;
+
+    void closeLongestIdle() {
+        if (!idleFirst.empty()) idleFirst.front()->close();
+    }
+};
+
+Connection::~Connection() {
+    if (listed_) list_.idleFirst.erase(place_);
+}
+
+void Connection::start() {
+    place_ = list_.idleFirst.insert(list_.idleFirst.end(), this);
+    listed_ = true;
+    while (list_.idleFirst.size() > list_.cap) list_.closeLongestIdle();
+    readRequest();
+}
+
+void Connection::readRequest() {
+    // Waiting for a request is where idling starts: to the end of the line.
+    if (listed_) list_.idleFirst.splice(list_.idleFirst.end(), list_.idleFirst, place_);
+    parser_.emplace();
+    parser_->header_limit(kLargestRequestHead);
+    parser_->body_limit(kLargestRequestBody);
+    stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
+}
+
+void Connection::onRead(beast::error_code error) {
+    if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
+    if (error == http::error::body_limit) return refuse(413, "the request body is larger than 1 MiB");
+    if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
+        return close();
+    }
+    if (error) return refuse(400, "a malformed request");
+    const http::request<http::string_body>& message = parser_->get();
+    HttpResponse response = handleRequest(state_, plainRequestOf(message));
+    // The page has loaded: the file that forwarded to it has done its work.
+    if (state_.pageOpened) removeOpenerPage(list_.opener);
+    // A client refused (no token) or lost gets no connection to keep.
+    closeAfterAnswer_ = response.status == 403 || response.status == 404;
+    const bool keepAlive = message.keep_alive() && !state_.quitRequested && !closeAfterAnswer_;
+    write(messageOf(std::move(response), message.version(), keepAlive));
+}
+
+// Answers a request that cannot be read on, and closes.
+void Connection::refuse(int status, const char* why) {
+    closeAfterAnswer_ = true;
+    write(messageOf(errorResponse(status, why), 11, false));
+}
+
+// What the client still sends is read and dropped until it stops, for at
+// most kRequestSeconds in all: a close with unread bytes would reset the
+// connection and lose the answer.
+void Connection::drain() {
+    stream_.async_read_some(asio::buffer(scrap_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) return self->close();
+        self->drain();
+    });
+}
+
+void Connection::write(http::response<http::string_body>&& message) {
+    response_ = std::make_shared<http::response<http::string_body>>(std::move(message));
+    stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->onWritten(error);
+    });
+}
+
+void Connection::onWritten(beast::error_code error) {
+    const bool keepAlive = response_->keep_alive();
+    response_.reset();
+    if (state_.quitRequested) {
+        close();
+        io_.stop();
+        return;
+    }
+    if (!error && closeAfterAnswer_) {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+        return drain();
+    }
+    if (error || !keepAlive) return close();
+    readRequest();
+}
+
+void Connection::close() {
+    if (listed_) {
+        list_.idleFirst.erase(place_);
+        listed_ = false;
+    }
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+}
+
+bool meansNoDescriptorLeft(const beast::error_code& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory;
+}
+
 class Listener {
 public:
-    Listener(asio::io_context& io, tcp::acceptor& acceptor, StudioState& state) : io_(io), acceptor_(acceptor), state_(state) {}
+    Listener(asio::io_context& io, tcp::acceptor& acceptor, StudioState& state, ConnectionList& connections)
+        : io_(io), acceptor_(acceptor), state_(state), connections_(connections) {}
 
     void accept() {
         acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
             if (!error) {
-                std::make_shared<Connection>(std::move(socket), state_, io_)->start();
+                std::make_shared<Connection>(std::move(socket), state_, io_, connections_)->start();
                 return accept();
             }
-            // A failed accept (no descriptors left, say) costs only that
-            // connection; the next try waits a little instead of spinning.
+            // No descriptor left: the longest idle connection makes room.
+            // The next try waits a little instead of spinning.
+            if (meansNoDescriptorLeft(error)) connections_.closeLongestIdle();
             pause_.expires_after(std::chrono::milliseconds(50));
             pause_.async_wait([this](beast::error_code) { accept(); });
         });
@@ -152,17 +212,30 @@ private:
     asio::io_context& io_;
     tcp::acceptor& acceptor_;
     StudioState& state_;
+    ConnectionList& connections_;
     asio::steady_timer pause_{io_};
 };
+
+// As many connections as the descriptors allow beside those the program
+// needs for itself, at most kMostConnections.
+std::size_t connectionCapOf(std::size_t descriptorLimit) {
+    if (descriptorLimit == 0 || descriptorLimit >= kMostConnections + kDescriptorsKept) return kMostConnections;
+    return descriptorLimit > kDescriptorsKept + 4 ? descriptorLimit - kDescriptorsKept : 4;
+}
 
 }  // namespace
 
 int serve(StudioState& state, unsigned port, bool openBrowser) {
+    const std::size_t descriptorLimit = raiseDescriptorLimit();
+    // Before the io_context: its handlers hold connections, which leave this list as they go.
+    ConnectionList connections;
+    connections.cap = connectionCapOf(descriptorLimit);
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
     beast::error_code error;
     const tcp::endpoint endpoint{asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)};
     acceptor.open(endpoint.protocol(), error);
+    if (!error) allowQuickRebind(acceptor);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
@@ -174,20 +247,28 @@ int serve(StudioState& state, unsigned port, bool openBrowser) {
     std::printf("Glyphstudio: %s\n", address.c_str());
     std::printf("Serving the folder %s; stop with Ctrl+C or from the page.\n", state.folder.c_str());
     std::fflush(stdout);
-    if (openBrowser && !openInBrowser(address)) {
-        std::printf("No browser could be started: open the address above in one.\n");
+    if (openBrowser) {
+        std::string why;
+        if (!createOpenerPage(address, connections.opener, why)) {
+            std::printf("No page for the browser could be made (%s): open the address above in one.\n", why.c_str());
+        } else if (!openFileInBrowser(connections.opener.file)) {
+            removeOpenerPage(connections.opener);
+            std::printf("No browser could be started: open the address above in one.\n");
+        }
         std::fflush(stdout);
     }
-    Listener listener{io, acceptor, state};
+    Listener listener{io, acceptor, state, connections};
     listener.accept();
     // A failure inside one connection's handler (out of memory, say) ends
     // only that connection: its handler is gone with it, the rest go on.
     for (;;) {
         try {
             io.run();
-            return 0;
+            break;
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "[Error] a connection failed: %s\n", failure.what());
         }
     }
+    removeOpenerPage(connections.opener);
+    return 0;
 }

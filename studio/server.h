@@ -1,13 +1,15 @@
 // The socket side: HTTP/1.1 on 127.0.0.1, one thread, asynchronous; each
 // request goes to handleRequest.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "studio_state.h"
 
 // Listens on 127.0.0.1:port (0: a free one the system picks), sets
-// state.port, prints the address line, opens it in the browser unless
-// told not to, and serves until POST /api/quit. The exit status: 0 after
+// state.port, prints the address line, opens it in the browser (through a
+// private page that forwards to it) unless told not to, and serves until
+// POST /api/quit. It raises the descriptor limit first. The exit status: 0 after
 // quit, 1 when the port cannot be had (after an "[Error] " line on standard error).
 int serve(StudioState& state, unsigned port, bool openBrowser);
 
@@ -15,3 +17,9 @@ int serve(StudioState& state, unsigned port, bool openBrowser);
 constexpr std::size_t kLargestRequestHead = 8 * 1024;
 constexpr std::size_t kLargestRequestBody = 1024 * 1024;
 constexpr int kRequestSeconds = 10;
+
+// Open connections at most; with a low descriptor limit, fewer: what it
+// leaves beside kDescriptorsKept, which the program needs for itself
+// (standard streams, the listener, the event loop, a file a request reads).
+constexpr std::size_t kMostConnections = 64;
+constexpr std::size_t kDescriptorsKept = 16;

@@ -9,5 +9,6 @@ struct StudioState {
     unsigned port;       // the one the server listens on
     std::string folder;  // the game folder's full path; it is the working folder
     bool quitRequested;  // set by POST /api/quit: the server ends after answering
+    bool pageOpened;     // set once the printed address was asked for with its token
     DictionaryCache dictionary;
 };

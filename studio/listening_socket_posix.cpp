@@ -1,0 +1,6 @@
+#include "listening_socket.h"
+
+void allowQuickRebind(boost::asio::ip::tcp::acceptor& acceptor) {
+    boost::system::error_code ignored;
+    acceptor.set_option(boost::asio::socket_base::reuse_address(true), ignored);
+}
