@@ -225,6 +225,7 @@ int runPreviewCommand(int argc, char** argv) {
         return failed(out, "cannot be written: " + why);
     }
     if (skipped > 0) std::printf("warning: %d characters have no glyph in the game and were skipped\n", skipped);
+    if (canvas.cutFrom > 0) std::printf("warning: %s\n", previewCutMessage(canvas).c_str());
     std::printf("wrote %s\n", out.c_str());
     return 0;
 }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kLargestSide = 16384;
 constexpr int kLineGap = 4;
 constexpr int kPairGap = 10;
 constexpr int kMarkHeight = 3;
@@ -37,16 +36,17 @@ int drawnWidthOf(const FontFace& face, const Texture& texture, const PropTable& 
     return std::min(cell.width, static_cast<int>(std::lround(advanceOf(texture, table, font, index))));
 }
 
-int lineWidth(const Line& line) {
+// In 64 bits: a million glyphs of the widest width reach far beyond an int.
+long long lineWidth(const Line& line) {
     const FontFace& face = kFontFaces[line.font];
     const Texture& texture = *line.texture;
     double pen = 0;
-    int right = 0;
+    long long right = 0;
     for (int index : line.glyphs) {
-        const int x = static_cast<int>(std::lround(pen));
+        const long long x = std::llround(pen);
         right = std::max(right, x + drawnWidthOf(face, texture, *line.table, line.font, index));
         pen += advanceOf(texture, *line.table, line.font, index);
-        right = std::max(right, static_cast<int>(std::lround(pen)));
+        right = std::max(right, std::llround(pen));
     }
     return right;
 }
@@ -63,6 +63,8 @@ void drawLine(Canvas& canvas, const Line& line) {
     const Texture& texture = *line.texture;
     double pen = kMargin;
     for (int index : line.glyphs) {
+        // The pen only moves right: the rest of a cut line lies beyond the picture.
+        if (pen >= canvas.width) break;
         const int x = static_cast<int>(std::lround(pen));
         const CellRect cell = cellOf(face, texture, index);
         const int drawn = drawnWidthOf(face, texture, *line.table, line.font, index);
@@ -74,7 +76,7 @@ void drawLine(Canvas& canvas, const Line& line) {
         }
         const double advance = advanceOf(texture, *line.table, line.font, index);
         if (line.other != nullptr && line.other->font[line.font].prop[index] != line.table->font[line.font].prop[index]) {
-            const int markWidth = std::max(2, static_cast<int>(std::lround(std::max(advance, 1.0))));
+            const int markWidth = std::min(canvas.width - x, std::max(2, static_cast<int>(std::lround(std::max(advance, 1.0)))));
             for (int dy = 0; dy < kMarkHeight; ++dy) {
                 for (int dx = 0; dx < markWidth; ++dx) blend(canvas, x + dx, line.y + line.height - kMarkHeight + dy, kMark);
             }
@@ -100,11 +102,17 @@ std::vector<int> titleGlyphs(const FontFace& face) {
 
 }  // namespace
 
+std::string previewCutMessage(const Canvas& canvas) {
+    return "the preview is " + std::to_string(canvas.cutFrom) + " pixels wide: it is cut at " +
+           std::to_string(canvas.width);
+}
+
 bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why) {
     const std::vector<std::vector<int>> text = textLines(request.text, request.map, skipped);
-    std::vector<Line> lines;
-    int y = kMargin;
-    int width = 0;
+    const std::size_t drawnPerFont = request.compare != nullptr ? 2 : 1;
+    // The height first, from the number of lines alone: too many are refused
+    // before any of them is laid out.
+    long long height = kMargin;
     for (int font : request.fonts) {
         const FontFace& face = kFontFaces[font];
         const Texture* texture = findTexture(*request.textures, face.textureName);
@@ -112,6 +120,24 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
             why = missingTextureMessage(face);
             return false;
         }
+        const long long lineHeight = static_cast<long long>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
+        const long long textLineCount = static_cast<long long>(text.size());
+        height += lineHeight * (1 + textLineCount * static_cast<long long>(drawnPerFont)) + kPairGap;
+        if (request.compare != nullptr) height += textLineCount * kPairGap;
+    }
+    height += kMargin;
+    if (height > kLargestPreviewHeight) {
+        why = "the preview would be " + std::to_string(height) + " pixels high, more than the limit of " +
+              std::to_string(kLargestPreviewHeight) + ": shorten the text";
+        return false;
+    }
+
+    std::vector<Line> lines;
+    int y = kMargin;
+    long long width = 0;
+    for (int font : request.fonts) {
+        const FontFace& face = kFontFaces[font];
+        const Texture* texture = findTexture(*request.textures, face.textureName);
         const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
         auto add = [&](std::vector<int> glyphs, const PropTable* table, const PropTable* other) {
             lines.push_back(Line{font, std::move(glyphs), table, other, texture, y, lineHeight});
@@ -128,13 +154,13 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
         }
         y += kPairGap;
     }
-    if (width + 2 * kMargin > kLargestSide || y + kMargin > kLargestSide) {
-        why = "the preview would be larger than " + std::to_string(kLargestSide) + " pixels: shorten the text";
-        return false;
-    }
-    canvas.width = width + 2 * kMargin;
     canvas.height = y + kMargin;
-    canvas.rgba.resize(static_cast<std::size_t>(canvas.width) * canvas.height * 4);
+    // Too wide is drawn cut: a table with one absurd width still shows its text.
+    const long long fullWidth = width + 2 * kMargin;
+    const long long widest = std::min<long long>(kLargestPreviewWidth, kLargestPreviewArea / canvas.height);
+    canvas.width = static_cast<int>(std::min(fullWidth, widest));
+    canvas.cutFrom = fullWidth > widest ? fullWidth : 0;
+    canvas.rgba.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height) * 4, 0);
     for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) std::copy(kBackground, kBackground + 4, &canvas.rgba[i]);
     for (const Line& line : lines) drawLine(canvas, line);
     return true;

@@ -21,8 +21,20 @@ struct Canvas {
     int width;
     int height;
     std::vector<unsigned char> rgba;
+    long long cutFrom;  // 0, or the width the preview would have had: it is cut at width
 };
 
-// False, with what is wrong in why, when a font's texture is missing.
-// skipped counts the text's characters that have no glyph in the game.
+// The limits of a preview picture: 256 MB of pixels at most. A preview
+// higher than the limit is refused before anything is drawn; one wider than
+// kLargestPreviewWidth, or than the area allows at its height, is cut there.
+constexpr int kLargestPreviewWidth = 16384;
+constexpr int kLargestPreviewHeight = 16384;
+constexpr long long kLargestPreviewArea = 64ll << 20;
+
+// False, with what is wrong in why, when a font's texture is missing or the
+// text has more lines than the height limit allows. skipped counts the
+// text's characters that have no glyph in the game.
 bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why);
+
+// What a cut preview says: how wide it would have been, and where it is cut.
+std::string previewCutMessage(const Canvas& canvas);

@@ -122,6 +122,7 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) return errorResponse(400, "the preview cannot be encoded");
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
+    if (canvas.cutFrom > 0) response.headers.push_back(HttpHeader{"X-Glyphstudio-Cut", previewCutMessage(canvas)});
     return response;
 }
 
