@@ -22,15 +22,16 @@ struct HttpAnswer {
 
 class StudioProcess {
 public:
-    // Starts the program in folder with --no-browser --port 0 and reads the
-    // address line it prints first; shellPrefix goes before the command
-    // ("ulimit -n 32;").
-    explicit StudioProcess(const std::string& folder, const std::string& shellPrefix = "");
+    // Starts the program in folder with options and reads the address line
+    // it prints first; shellPrefix goes before the command ("ulimit -n 32;").
+    explicit StudioProcess(const std::string& folder, const std::string& shellPrefix = "",
+                           const std::string& options = "--no-browser --port 0");
     ~StudioProcess();
     StudioProcess(const StudioProcess&) = delete;
     StudioProcess& operator=(const StudioProcess&) = delete;
 
     bool started() const { return port_ != 0; }
+    pid_t pid() const { return child_; }
     const std::string& firstLine() const { return firstLine_; }
     unsigned port() const { return port_; }
     const std::string& token() const { return token_; }
