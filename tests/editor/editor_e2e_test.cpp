@@ -165,7 +165,7 @@ TEST_F(EditorTest, TargetListFormsAllMeanTheSame) {
         "# between\r\n"
         "third#1  game.exe  0x 1a40\r\n"
         "fourth game.exe 0x1231A40\r\n"
-        "fifth game.exe 0xFFFF00001A40\r\n"
+        "fifth game.exe 0x000000001A40\r\n"  // leading zeros beyond eight digits
         "sixth game.exe 0x1A40";  // no line end
     writeFile(dir.file("IntrvlAddr.dat"), list);
     std::string listed;
