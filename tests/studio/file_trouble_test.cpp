@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "request_handler.h"
+#include "sanitizers.h"
 #include "scratch.h"
 #include "table_samples.h"
 
@@ -18,8 +19,6 @@
 using namespace testsupport;
 
 namespace {
-
-const char* const kToken = "0123456789abcdef0123456789abcdef";
 
 #if !defined(_WIN32)
 
@@ -57,7 +56,12 @@ private:
 TEST(FileTrouble, NoDescriptorLeftIs503NotAMissingFile) {
 #if defined(_WIN32)
     GTEST_SKIP() << "descriptor limits are a POSIX process's";
+#elif defined(GLYPH_UNDER_ASAN)
+    // The sanitizers' own checks need descriptors (a pipe to probe memory)
+    // and take their absence for a fault.
+    GTEST_SKIP() << "not under the sanitizers";
 #else
+    const char* const kToken = "0123456789abcdef0123456789abcdef";
     ScratchDir folder;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
