@@ -1,21 +1,13 @@
 #include <windows.h>
 
 #include "file_opening.h"
+#include "system_message.h"
 
 namespace {
 
 bool meansAbsent(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
            error == ERROR_BAD_NETPATH;
-}
-
-std::string reasonOf(DWORD error) {
-    char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                  sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.')) --length;
-    if (length == 0) return "system error " + std::to_string(error);
-    return std::string(text, length);
 }
 
 }  // namespace
@@ -25,7 +17,7 @@ FileOpening tryOpeningFolderFile(const std::string& name, std::string& why) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (meansAbsent(error)) return FileOpening::absent;
-        why = reasonOf(error);
+        why = systemMessage(error);
         return FileOpening::failed;
     }
     // A reparse point is a link (or a junction) to elsewhere.
@@ -37,7 +29,7 @@ FileOpening tryOpeningFolderFile(const std::string& name, std::string& why) {
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (meansAbsent(error)) return FileOpening::absent;
-        why = reasonOf(error);
+        why = systemMessage(error);
         return FileOpening::failed;
     }
     // Device names (CON, NUL) open as character devices, not disk files.
@@ -50,7 +42,7 @@ bool aFileCanBeOpened(std::string& why) {
     HANDLE folder = CreateFileA(".", FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE) {
-        why = reasonOf(GetLastError());
+        why = systemMessage(GetLastError());
         return false;
     }
     CloseHandle(folder);

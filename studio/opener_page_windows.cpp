@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "opener_page.h"
+#include "system_message.h"
 #include "system_random.h"
 
 namespace {
@@ -20,15 +21,6 @@ BOOL WINAPI removeOnConsoleEnd(DWORD) {
         RemoveDirectoryA(pendingFolder);
     }
     return FALSE;
-}
-
-std::string reasonOf(DWORD error) {
-    char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                  sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.')) --length;
-    if (length == 0) return "system error " + std::to_string(error);
-    return std::string(text, length);
 }
 
 // A folder of the user's temporary folder under a new random name: the
@@ -57,7 +49,7 @@ bool createFolder(std::string& folder, std::string& why) {
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
-    why = reasonOf(GetLastError());
+    why = systemMessage(GetLastError());
     return false;
 }
 
@@ -68,7 +60,7 @@ bool createOpenerPage(const std::string& address, OpenerPage& page, std::string&
     page.file = page.folder + "\\open.html";
     HANDLE file = CreateFileA(page.file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        why = reasonOf(GetLastError());
+        why = systemMessage(GetLastError());
         RemoveDirectoryA(page.folder.c_str());
         page = OpenerPage{};
         return false;
@@ -79,7 +71,7 @@ bool createOpenerPage(const std::string& address, OpenerPage& page, std::string&
                        written == text.size();
     const DWORD error = GetLastError();
     if (CloseHandle(file) == 0 || !whole) {
-        why = reasonOf(whole ? GetLastError() : error);
+        why = systemMessage(whole ? GetLastError() : error);
         removeOpenerPage(page);
         return false;
     }

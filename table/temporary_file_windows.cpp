@@ -6,24 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "system_message.h"
 #include "temporary_file_system.h"
-
-namespace {
-
-// The system's own words for error, without the line end it carries.
-std::string systemMessage(DWORD error) {
-    char text[512] = "";
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                                message.back() == '.')) {
-        message.pop_back();
-    }
-    return message.empty() ? "system error " + std::to_string(error) : message;
-}
-
-}  // namespace
 
 // Windows XP has no symbolic links to files; a target is written as named.
 std::string destinationOfLinks(const char* path) { return path; }
