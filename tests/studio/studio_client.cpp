@@ -51,6 +51,16 @@ HttpAnswer parseAnswer(const std::string& raw) {
 
 }  // namespace
 
+std::string fontsJson(const PropTable& table) {
+    std::string json = "[";
+    for (int f = 0; f < kFontCount; ++f) {
+        json += f > 0 ? ",{\"prop\":[" : "{\"prop\":[";
+        for (int k = 0; k < kPropCount; ++k) json += (k > 0 ? "," : "") + std::to_string(table.font[f].prop[k]);
+        json += "],\"unprop\":" + std::to_string(table.font[f].unprop) + "}";
+    }
+    return json + "]";
+}
+
 int connectTo(unsigned port) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0) return -1;

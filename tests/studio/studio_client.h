@@ -7,7 +7,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "prop_table.h"
+
 namespace testsupport {
+
+// The table as the requests carry it: the array of "fonts".
+std::string fontsJson(const PropTable& table);
 
 struct HttpAnswer {
     int status = 0;  // 0: the connection closed without an answer

@@ -47,16 +47,6 @@ ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
     return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
 }
 
-std::string fontsJson(const PropTable& table) {
-    std::string json = "[";
-    for (int f = 0; f < kFontCount; ++f) {
-        json += f > 0 ? ",{\"prop\":[" : "{\"prop\":[";
-        for (int k = 0; k < kPropCount; ++k) json += (k > 0 ? "," : "") + std::to_string(table.font[f].prop[k]);
-        json += "],\"unprop\":" + std::to_string(table.font[f].unprop) + "}";
-    }
-    return json + "]";
-}
-
 // The widths of the answer's "fonts", in the order of the block.
 std::vector<long> widthsIn(const std::string& body) {
     std::vector<long> widths;
@@ -432,9 +422,14 @@ TEST_F(StudioE2e, TheEditorsChecksRefuseWithItsWordsAndTouchNothing) {
     const std::string game = makeGamePe(kBuildGta3_1_0, table);
     writeFile(folder_.file("game.exe"), game);
     writeFile(folder_.file("self.txt"), game);
-    writeFile(folder_.file("IntrvlAddr.dat"), "wrong game.exe 0x400\r\nmissing gone.exe 0x10\r\nself self.txt 0x10\r\n");
-    start();
+    writeFile(folder_.file("short.exe"), std::string(4096, 'x'));
     const std::string right = hexText(gamePeTableOffset(kBuildGta3_1_0));
+    // Beyond 32 bits, its low bits the right offset; past the end; running past the end.
+    char wide[32];
+    std::snprintf(wide, sizeof wide, "0x1%08X", gamePeTableOffset(kBuildGta3_1_0));
+    writeFile(folder_.file("IntrvlAddr.dat"), std::string("wrong game.exe 0x400\r\nmissing gone.exe 0x10\r\nself self.txt 0x10\r\n") +
+                                              "wide game.exe " + wide + "\r\npast short.exe 0x2000\r\nend short.exe 0xC00\r\n");
+    start();
     const struct {
         int id;
         std::string error;
@@ -442,7 +437,10 @@ TEST_F(StudioE2e, TheEditorsChecksRefuseWithItsWordsAndTouchNothing) {
         {0, "[Error] game.exe is the game build GTA_3_1_0, whose table lies at " + right + ", not at 0x400: nothing is transferred."},
         {1, "[Error] gone.exe is Missing / Read Only."},
         {2, "[Error] self.txt is the executable self.txt itself: nothing is transferred."},
-        {3, "[Error] IntrvlAddr.dat has no target with ID 3."},
+        {3, "[Error] IntrvlAddr.dat: the line of ID 3 has an offset larger than its limit of 0xFFFFFFFF."},
+        {4, "[Error] short.exe is 4096 bytes long: the offset 0x2000 lies past the end of the file."},
+        {5, "[Error] short.exe is 4096 bytes long: the table of 1158 bytes at 0xC00 runs past the end of the file."},
+        {6, "[Error] IntrvlAddr.dat has no target with ID 6."},
     };
     const std::string fonts = fontsJson(testsamples::uniformTable(3));
     for (const auto& c : cases) {
@@ -456,6 +454,7 @@ TEST_F(StudioE2e, TheEditorsChecksRefuseWithItsWordsAndTouchNothing) {
     }
     EXPECT_EQ(readFile(folder_.file("game.exe")), game);
     EXPECT_EQ(readFile(folder_.file("self.txt")), game);
+    EXPECT_EQ(readFile(folder_.file("short.exe")), std::string(4096, 'x'));
     EXPECT_FALSE(fs::exists(folder_.file("gone.exe")));
 }
 

@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "editor_run.h"
-#include "pe_builder.h"
 #include "png_image.h"
 #include "sample_fonts.h"
 #include "sanitizers.h"
 #include "studio_client.h"
-#include "table_in_executable.h"
 #include "table_samples.h"
 #include "txd_builder.h"
 
@@ -34,16 +32,6 @@ namespace {
 bool isNativeProgram() {
     const char* program = std::getenv("GLYPHSTUDIO_PROGRAM");
     return program == nullptr || *program == '\0';
-}
-
-std::string fontsJson(const PropTable& table) {
-    std::string json = "[";
-    for (int f = 0; f < kFontCount; ++f) {
-        json += f > 0 ? ",{\"prop\":[" : "{\"prop\":[";
-        for (int k = 0; k < kPropCount; ++k) json += (k > 0 ? "," : "") + std::to_string(table.font[f].prop[k]);
-        json += "],\"unprop\":" + std::to_string(table.font[f].unprop) + "}";
-    }
-    return json + "]";
 }
 
 std::string stringMember(const std::string& body, const std::string& name) {
@@ -426,42 +414,6 @@ TEST_F(StudioGuard, APreviewTooWideIsDrawnCutAndSaysSo) {
     EXPECT_EQ(request("POST", "/api/preview", "{\"fonts\":" + fontsJson(testsamples::uniformTable(8)) + ",\"font\":\"bank\"}")
                   .header("x-glyphstudio-cut"),
               "");
-}
-
-// --- the target list ---------------------------------------------------
-
-TEST_F(StudioGuard, TargetsWhoseOffsetIsNoPlaceInTheFileTransferNothing) {
-    const PropTable table = testsamples::substituteTable(1);
-    const std::string game = makeGamePe(kBuildGta3_1_0, table);
-    const std::uint32_t right = gamePeTableOffset(kBuildGta3_1_0);
-    writeFile(folder_.file("game.exe"), game);
-    writeFile(folder_.file("short.exe"), std::string(4096, 'x'));
-    char listed[160];
-    std::snprintf(listed, sizeof listed, "wide game.exe 0x1%08X\r\npast short.exe 0x2000\r\nend short.exe 0xC00\r\n", right);
-    writeFile(folder_.file("IntrvlAddr.dat"), listed);
-    start();
-    const struct {
-        int id;
-        std::string error;
-    } cases[] = {
-        {0, "[Error] IntrvlAddr.dat: the line of ID 0 has an offset larger than its limit of 0xFFFFFFFF."},
-        {1, "[Error] short.exe is 4096 bytes long: the offset 0x2000 lies past the end of the file."},
-        {2, "[Error] short.exe is 4096 bytes long: the table of 1158 bytes at 0xC00 runs past the end of the file."},
-    };
-    const std::string fonts = fontsJson(testsamples::uniformTable(3));
-    for (const auto& c : cases) {
-        const std::string id = std::to_string(c.id);
-        const HttpAnswer read = request("POST", "/api/executable/read", "{\"id\":" + id + "}");
-        EXPECT_EQ(read.status, 400) << c.id;
-        EXPECT_EQ(read.body, "{\"error\":\"" + c.error + "\"}");
-        const HttpAnswer write = request("POST", "/api/executable/write", "{\"id\":" + id + ",\"fonts\":" + fonts + "}");
-        EXPECT_EQ(write.status, 400) << c.id;
-        EXPECT_EQ(write.body, "{\"error\":\"" + c.error + "\"}");
-    }
-    EXPECT_EQ(readFile(folder_.file("game.exe")), game);
-    EXPECT_EQ(readFile(folder_.file("short.exe")), std::string(4096, 'x'));
-    // Not listed either: only complete lines are offered.
-    EXPECT_NE(request("GET", "/api/folder").body.find("\"targets\":[{\"id\":1,"), std::string::npos);
 }
 
 }  // namespace
