@@ -3,7 +3,8 @@
 # sheets (BANK 1024 x 1024, PAGER 512, HEADING 256): the median time of 21
 # requests of BANK's texture and of 21 previews (all fonts, the default text),
 # from sending to the last byte of the PNG over curl, and the program's peak
-# memory (VmHWM) after them.
+# memory (VmHWM) after them; then a preview drawn cut at the picture limits
+# and one refused for its lines, and the peak after those.
 # Usage: studio_program.sh NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 bin=$1
@@ -24,8 +25,22 @@ texture=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' "${url}ap
 preview=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' -d @preview.json "${url}api/preview"; done | median)
 status=$(api -o /dev/null -w '%{http_code}' -d @preview.json "${url}api/preview")
 peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+# At the picture limits: BANK's A 65535 wide in 100 lines, drawn cut at 64
+# megapixels; and 520 000 lines, refused before any is laid out (median of 5).
+wide='{"prop":['$(seq -s, 192 | sed 's/[0-9]\+/14/g; s/^\(\([0-9]*,\)\{33\}\)14/\165535/')'],"unprop":20}'
+echo "{\"font\":\"bank\",\"fonts\":[$wide,$fonts,$fonts],\"text\":\"$(printf 'AAAA\\n%.0s' $(seq 100))\"}" >cut.json
+echo "{\"font\":\"all\",\"fonts\":[$fonts,$fonts,$fonts],\"text\":\"$(head -c 520000 /dev/zero | sed 's/\x0/\\n/g')\"}" >lines.json
+cut=$(for _ in $(seq 5); do api -o /dev/null -w '%{time_total}\n' -d @cut.json "${url}api/preview"; done | median)
+cut_status=$(api -o /dev/null -w '%{http_code}' -D cut.head -d @cut.json "${url}api/preview")
+refused=$(for _ in $(seq 5); do api -o /dev/null -w '%{time_total}\n' -d @lines.json "${url}api/preview"; done | median)
+refused_status=$(api -o /dev/null -w '%{http_code}' -d @lines.json "${url}api/preview")
+limit_peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 api -o /dev/null -d '{}' "${url}api/quit"
 wait "$pid"
 [ "$status" = 200 ] || { echo "Glyphstudio's preview answered $status"; exit 1; }
+[ "$cut_status" = 200 ] && grep -qi '^X-Glyphstudio-Cut:' cut.head || { echo "the wide preview was not drawn cut ($cut_status)"; exit 1; }
+[ "$refused_status" = 400 ] || { echo "the preview of 520 000 lines answered $refused_status"; exit 1; }
 printf '%-34s median %4d ms %27s\n' "Glyphstudio, BANK's texture" "$texture" ""
 printf '%-34s median %4d ms %27s %8d KiB peak\n' "Glyphstudio, a preview (all fonts)" "$preview" "" "$peak"
+printf '%-34s median %4d ms %27s %8d KiB peak\n' "Glyphstudio, a preview cut at 64 Mpx" "$cut" "" "$limit_peak"
+printf '%-34s median %4d ms\n' "Glyphstudio, 520 000 lines refused" "$refused"
