@@ -178,17 +178,8 @@ TEST_F(OpenedPage, ThePageGoesWhenTheProgramEndsOrIsInterrupted) {
 
 // --- connections -------------------------------------------------------
 
-class Descriptors : public StudioGuard {
-protected:
-    void SetUp() override {
-        if (!isNativeProgram()) GTEST_SKIP() << "the limit is set for a Linux process";
-#if defined(GLYPH_UNDER_ASAN)
-        GTEST_SKIP() << "the sanitizers need descriptors of their own";
-#endif
-    }
-};
-
-TEST_F(Descriptors, TheSoftLimitIsRaisedToTheHardOne) {
+TEST_F(StudioGuard, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
+    if (!isNativeProgram()) GTEST_SKIP() << "the limit is a Linux process's";
     start("ulimit -S -n 64; ");
     const std::string limits = readFile("/proc/" + std::to_string(studio_->pid()) + "/limits");
     const std::size_t line = limits.find("Max open files");
@@ -200,8 +191,18 @@ TEST_F(Descriptors, TheSoftLimitIsRaisedToTheHardOne) {
     EXPECT_EQ(soft, hard);
 }
 
-TEST_F(Descriptors, RefusedClientsHoldNoConnectionAndStallNoOne) {
-    start("ulimit -n 64; ");
+// The issue's own machine had 64 descriptors; under Wine and the sanitizers
+// the program keeps its own limit, and the cap of 64 connections holds all the same.
+std::string descriptorLimitOf64() {
+#if defined(GLYPH_UNDER_ASAN)
+    return "";
+#else
+    return isNativeProgram() ? "ulimit -n 64; " : "";
+#endif
+}
+
+TEST_F(StudioGuard, RefusedClientsHoldNoConnectionAndStallNoOne) {
+    start(descriptorLimitOf64());
     // 200 clients without the token, each asking once and keeping its connection.
     std::vector<int> refused;
     const std::string noToken = "GET /api/folder HTTP/1.1\r\nHost: " + studio_->host() + "\r\n\r\n";
@@ -213,7 +214,7 @@ TEST_F(Descriptors, RefusedClientsHoldNoConnectionAndStallNoOne) {
     }
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(request("GET", "/api/live").status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(isNativeProgram() ? 2 : 5));
     // Each was answered 403 and closed, none left waiting for its 10 s.
     int answeredAndClosed = 0;
     for (int socket : refused) {
@@ -239,8 +240,8 @@ TEST_F(Descriptors, RefusedClientsHoldNoConnectionAndStallNoOne) {
     EXPECT_FALSE(both.closed);
 }
 
-TEST_F(Descriptors, IdleConnectionsBeyondTheCapMakeRoomForNewOnes) {
-    start("ulimit -n 64; ");
+TEST_F(StudioGuard, IdleConnectionsBeyondTheCapMakeRoomForNewOnes) {
+    start(descriptorLimitOf64());
     std::vector<int> idle;
     for (int i = 0; i < 200; ++i) {
         const int socket = connectTo(studio_->port());
@@ -249,7 +250,7 @@ TEST_F(Descriptors, IdleConnectionsBeyondTheCapMakeRoomForNewOnes) {
     }
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(request("GET", "/api/folder").status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(isNativeProgram() ? 2 : 5));
     // The longest idle were closed; never more were open than the descriptors allow.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     int closedByServer = 0;
