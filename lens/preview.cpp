@@ -37,14 +37,17 @@ int drawnWidthOf(const FontFace& face, const Texture& texture, const PropTable& 
 }
 
 // In 64 bits: a million glyphs of the widest width reach far beyond an int.
-long long lineWidth(const Line& line) {
+// drawing grows by the pixels the line's glyphs blend.
+long long lineWidth(const Line& line, long long& drawing) {
     const FontFace& face = kFontFaces[line.font];
     const Texture& texture = *line.texture;
     double pen = 0;
     long long right = 0;
     for (int index : line.glyphs) {
         const long long x = std::llround(pen);
-        right = std::max(right, x + drawnWidthOf(face, texture, *line.table, line.font, index));
+        const int drawn = drawnWidthOf(face, texture, *line.table, line.font, index);
+        drawing += static_cast<long long>(drawn) * cellOf(face, texture, index).height;
+        right = std::max(right, x + drawn);
         pen += advanceOf(texture, *line.table, line.font, index);
         right = std::max(right, std::llround(pen));
     }
@@ -135,13 +138,14 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
     std::vector<Line> lines;
     int y = kMargin;
     long long width = 0;
+    long long drawing = 0;
     for (int font : request.fonts) {
         const FontFace& face = kFontFaces[font];
         const Texture* texture = findTexture(*request.textures, face.textureName);
         const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
         auto add = [&](std::vector<int> glyphs, const PropTable* table, const PropTable* other) {
             lines.push_back(Line{font, std::move(glyphs), table, other, texture, y, lineHeight});
-            width = std::max(width, lineWidth(lines.back()));
+            width = std::max(width, lineWidth(lines.back(), drawing));
             y += lineHeight;
         };
         add(titleGlyphs(face), request.table, nullptr);
@@ -153,6 +157,12 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
             }
         }
         y += kPairGap;
+    }
+    // Glyphs that do not move the pen pile up in one place, each drawn all the same.
+    if (drawing > kLargestPreviewDrawing) {
+        why = "the text has too many glyphs to draw: they would blend more than " +
+              std::to_string(kLargestPreviewDrawing >> 20) + " megapixels: shorten the text";
+        return false;
     }
     canvas.height = y + kMargin;
     // Too wide is drawn cut: a table with one absurd width still shows its text.

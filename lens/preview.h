@@ -30,9 +30,12 @@ struct Canvas {
 constexpr int kLargestPreviewWidth = 16384;
 constexpr int kLargestPreviewHeight = 16384;
 constexpr long long kLargestPreviewArea = 64ll << 20;
+// The pixels all glyphs together may blend: about a second's work.
+constexpr long long kLargestPreviewDrawing = 128ll << 20;
 
-// False, with what is wrong in why, when a font's texture is missing or the
-// text has more lines than the height limit allows. skipped counts the
+// False, with what is wrong in why, when a font's texture is missing, the
+// text has more lines than the height limit allows, or more glyphs than
+// kLargestPreviewDrawing allows to draw. skipped counts the
 // text's characters that have no glyph in the game.
 bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, std::string& why);
 

@@ -387,6 +387,15 @@ TEST_F(StudioGuard, APreviewOfTooManyLinesIsRefusedWithTheLimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(isNativeProgram() ? 2 : 10));
     EXPECT_EQ(answer.status, 400);
     EXPECT_NE(answer.body.find("more than the limit of 16384: shorten the text"), std::string::npos) << answer.body;
+    // Widths of 0 keep the pen in place: 900 000 glyphs on one spot are as much work as a huge picture.
+    const std::string zero = fontsJson(testsamples::uniformTable(0));
+    const auto piled = std::chrono::steady_clock::now();
+    const HttpAnswer pile = request("POST", "/api/preview", "{\"fonts\":" + zero + ",\"font\":\"all\",\"text\":\"" +
+                                                                std::string(900000, 'A') + "\"}");
+    EXPECT_LT(std::chrono::steady_clock::now() - piled, std::chrono::seconds(isNativeProgram() ? 2 : 10));
+    EXPECT_EQ(pile.status, 400);
+    EXPECT_EQ(pile.body, "{\"error\":\"the text has too many glyphs to draw: they would blend more than 128 megapixels: "
+                         "shorten the text\"}");
     EXPECT_EQ(request("GET", "/api/live").status, 200);
 }
 
