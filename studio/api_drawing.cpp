@@ -6,6 +6,7 @@
 #include "api_json.h"
 #include "api_response.h"
 #include "char_map.h"
+#include "file_opening.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
@@ -17,10 +18,17 @@ namespace json = boost::json;
 
 namespace {
 
-// The dictionary, or the answer that it is missing or unreadable.
+// The dictionary, or the answer that it is missing or unreadable (503 when
+// it is there but cannot be opened).
 bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     std::string why;
     if (refreshDictionary(state.dictionary, why) == DictionaryState::ready) return true;
+    std::string path;
+    std::string reason;
+    if (findDictionaryPath(path) && tryOpeningFolderFile(path, reason) == FileOpening::failed) {
+        refusal = errorResponse(503, path + " cannot be opened: " + reason);
+        return false;
+    }
     refusal = errorResponse(404, why);
     return false;
 }

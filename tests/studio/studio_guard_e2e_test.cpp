@@ -297,6 +297,12 @@ TEST_F(StudioGuard, AFileThatCannotBeOpenedIs503WithTheSystemsReason) {
     const HttpAnswer map = request("POST", "/api/preview", "{\"fonts\":" + fonts + ",\"font\":\"bank\",\"map\":\"locked.map\"}");
     EXPECT_EQ(map.status, 503);
     EXPECT_EQ(map.body, "{\"error\":\"locked.map cannot be opened: Permission denied\"}");
+    fs::create_directory(folder_.file("models"));
+    writeFile(folder_.file("models/fonts.txd"), makeSampleFontsTxd());
+    fs::permissions(folder_.file("models/fonts.txd"), fs::perms::none);
+    const HttpAnswer texture = request("GET", "/api/texture/bank.png");
+    EXPECT_EQ(texture.status, 503);
+    EXPECT_EQ(texture.body, "{\"error\":\"models/fonts.txd cannot be opened: Permission denied\"}");
     fs::permissions(folder_.file("locked.txt"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
