@@ -191,7 +191,7 @@ TEST_F(StudioGuard, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
     EXPECT_EQ(soft, hard);
 }
 
-// The issue's own machine had 64 descriptors; under Wine and the sanitizers
+// A machine with a limit of 64 descriptors, as many have; under Wine and the sanitizers
 // the program keeps its own limit, and the cap of 64 connections holds all the same.
 std::string descriptorLimitOf64() {
 #if defined(GLYPH_UNDER_ASAN)
