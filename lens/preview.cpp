@@ -37,7 +37,8 @@ int drawnWidthOf(const FontFace& face, const Texture& texture, const PropTable& 
 }
 
 // In 64 bits: a million glyphs of the widest width reach far beyond an int.
-// drawing grows by the pixels the line's glyphs blend.
+// drawing grows by the pixels the line's glyphs blend, of those that start
+// where a picture can reach.
 long long lineWidth(const Line& line, long long& drawing) {
     const FontFace& face = kFontFaces[line.font];
     const Texture& texture = *line.texture;
@@ -46,7 +47,7 @@ long long lineWidth(const Line& line, long long& drawing) {
     for (int index : line.glyphs) {
         const long long x = std::llround(pen);
         const int drawn = drawnWidthOf(face, texture, *line.table, line.font, index);
-        drawing += static_cast<long long>(drawn) * cellOf(face, texture, index).height;
+        if (x < kLargestPreviewWidth) drawing += static_cast<long long>(drawn) * cellOf(face, texture, index).height;
         right = std::max(right, x + drawn);
         pen += advanceOf(texture, *line.table, line.font, index);
         right = std::max(right, std::llround(pen));

@@ -412,7 +412,9 @@ TEST_F(StudioGuard, APreviewTooWideIsDrawnCutAndSaysSo) {
     PropTable table = testsamples::uniformTable(8);
     for (FontProps& font : table.font) font.prop['A' - 32] = 65535;
     const std::string fonts = fontsJson(table);
-    const HttpAnswer wide = request("POST", "/api/preview", "{\"fonts\":" + fonts + ",\"font\":\"bank\",\"text\":\"AAAAB\"}");
+    // Far more glyphs than the drawing limit allows, but only the first few lie within the picture.
+    const HttpAnswer wide = request("POST", "/api/preview", "{\"fonts\":" + fonts + ",\"font\":\"bank\",\"text\":\"" +
+                                                                std::string(200000, 'A') + "B\"}");
     ASSERT_EQ(wide.status, 200) << wide.body;
     EXPECT_EQ(decodePng(wide.body).width, 16384);
     EXPECT_NE(wide.header("x-glyphstudio-cut").find(": it is cut at 16384"), std::string::npos) << wide.header("x-glyphstudio-cut");
