@@ -412,12 +412,19 @@ TEST_F(StudioGuard, APreviewTooWideIsDrawnCutAndSaysSo) {
     PropTable table = testsamples::uniformTable(8);
     for (FontProps& font : table.font) font.prop['A' - 32] = 65535;
     const std::string fonts = fontsJson(table);
-    // Far more glyphs than the drawing limit allows, but only the first few lie within the picture.
+    // A hundred thousand glyphs, of which only the first few lie within the picture and are drawn.
     const HttpAnswer wide = request("POST", "/api/preview", "{\"fonts\":" + fonts + ",\"font\":\"bank\",\"text\":\"" +
-                                                                std::string(200000, 'A') + "B\"}");
+                                                                std::string(100000, 'A') + "B\"}");
     ASSERT_EQ(wide.status, 200) << wide.body;
     EXPECT_EQ(decodePng(wide.body).width, 16384);
     EXPECT_NE(wide.header("x-glyphstudio-cut").find(": it is cut at 16384"), std::string::npos) << wide.header("x-glyphstudio-cut");
+    // Glyphlens draws the same and says the same.
+    writeFile(folder_.file("wide.txt"), testsamples::tableText(table, "wide.txt"));
+    const ProgramRun lens = runProgram(folder_, std::string(GLYPH_NATIVE_LENS) + " preview models/fonts.txd wide.txt --font bank --text " +
+                                                    std::string(100000, 'A') + "B --out wide.png");
+    ASSERT_EQ(lens.exitStatus, 0) << lens.output << lens.errors;
+    EXPECT_NE(lens.output.find("warning: " + wide.header("x-glyphstudio-cut") + "\n"), std::string::npos) << lens.output;
+    EXPECT_TRUE(readPng(folder_.file("wide.png")).rgba == decodePng(wide.body).rgba);
     // High as well: the area allows less width.
     std::string lines = "A";
     for (int i = 0; i < 150; ++i) lines += "\\nA";
