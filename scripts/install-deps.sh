@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs, when it is missing and we may (root with apt-get).
-# Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu and Cantarell fonts, FreeType's
+# Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu, Cantarell (CFF) and Inter (variable) fonts, FreeType's
 # Debian source (see fetch_freetype_source), and for the page's tests Node.js with npm, Chromium and
 # Firefox ESR. Windows: the MinGW-w64 i686 cross compiler, its zlib and 32-bit Wine.
 set -u
@@ -21,7 +21,8 @@ command -v clang++ >/dev/null || missing+=(clang)
 [ -f /usr/include/boost/beast.hpp ] && [ -f /usr/include/boost/json/src.hpp ] || missing+=(libboost1.81-dev)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
-[ -f /usr/share/fonts/opentype/cantarell/Cantarell-VF.otf ] || missing+=(fonts-cantarell)
+[ -f /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf ] || missing+=(fonts-cantarell)
+[ -f /usr/share/fonts/truetype/inter-vf/Inter.var.ttf ] || missing+=(fonts-inter-variable)
 command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
