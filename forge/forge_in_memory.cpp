@@ -60,9 +60,11 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
     measured.erase(std::unique(measured.begin(), measured.end()), measured.end());
     extent = FontExtent{face->units_per_EM, face->ascender, face->descender, 0};
     boxes.clear();
+    bool anyOutline = false;
     for (unsigned glyph : measured) {
         GlyphBox box{};
         if (!glyphBoxOf(face, glyph, box, why)) return false;
+        anyOutline = anyOutline || box.hasPoints;
         if (box.hasPoints) {
             extent.ascender = std::max(extent.ascender, box.top);
             extent.descender = std::min(extent.descender, box.bottom);
@@ -70,6 +72,10 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
         const long spanLeft = box.hasPoints ? std::min(0L, box.left) : 0L;
         const long spanRight = box.hasPoints ? std::max(box.advance, box.right) : box.advance;
         extent.widestSpan = std::max(extent.widestSpan, spanRight - spanLeft);
+    }
+    if (!anyOutline) {
+        why = "has no outlines for its characters (a broken font, or one of bitmaps only)";
+        return false;
     }
     for (int slot = 0; slot < kPropCount; ++slot) {
         GlyphBox box{};

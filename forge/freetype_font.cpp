@@ -39,7 +39,7 @@ bool openFace(const ByteSpan& bytes, long index, FT_Library& library, FT_Face& f
     const FT_Error error = FT_New_Memory_Face(library, bytes.data, static_cast<FT_Long>(bytes.size), index, &face);
     if (error == 0) return true;
     face = nullptr;
-    why = error == FT_Err_Unknown_File_Format ? "is no font file (TrueType, OpenType or a collection of them)"
+    why = error == FT_Err_Unknown_File_Format || bytes.size < 12 ? "is no font file (TrueType, OpenType or a collection of them)"
                                               : "is a broken font file (FreeType cannot open it)";
     return false;
 }

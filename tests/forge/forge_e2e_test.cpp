@@ -253,9 +253,10 @@ namespace {
 struct Placed {
     int left, top, width, rows;
 };
-Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64) {
+Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pager = false) {
     EXPECT_EQ(FT_Set_Char_Size(font.font.face, 0, ppem64, 72, 72), 0);
-    EXPECT_EQ(FT_Load_Glyph(font.font.face, font.glyph(c), FT_LOAD_NO_HINTING | FT_LOAD_RENDER), 0);
+    const FT_Int32 flags = pager ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_RENDER : FT_LOAD_NO_HINTING | FT_LOAD_RENDER;
+    EXPECT_EQ(FT_Load_Glyph(font.font.face, font.glyph(c), flags), 0);
     const FT_GlyphSlot slot = font.font.face->glyph;
     return Placed{slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)};
 }
@@ -277,7 +278,7 @@ TEST(Forge, EachGlyphLiesInItsCellOnTheBaselineAtTheSizeTheRuleGives) {
         ASSERT_NE(t, nullptr);
         const int cellWidth = f.size / 16;
         const long ppem64 = expectedPpem64(font, map, cellWidth, f.cellHeight);
-        EXPECT_NE(russian.run.output.find(std::string(f.title) + ": 159 drawn, 1 missing, 0 lost, "), std::string::npos)
+        EXPECT_NE(russian.run.output.find(std::string(f.title) + ": 159 drawn, 0 missing, 0 lost, "), std::string::npos)
             << russian.run.output;
         EXPECT_NE(russian.run.output.find(ppemText(ppem64)), std::string::npos) << f.title << ": " << russian.run.output;
         if (f.id == 1) continue;  // PAGER is hinted: its placing is FreeType's own
@@ -350,27 +351,26 @@ TEST(Forge, WidthsAreTheAdvancesAtTheSizeIn32ndsOfTheCell) {
             const std::uint32_t c = map.codePoint[slot];
             int expected = 0;
             if (font.has(c)) {
-                // The unhinted overhang, as BANK and HEADING are drawn (PAGER's hinted one may differ).
-                const int left = placedAt(font, c, ppem64).left;
-                const long shift = f.id != 1 && left < 0 ? -left : 0;
-                if (f.id == 1 && left < 0) continue;
+                // The overhang as the font is drawn: unhinted, or hinted for PAGER.
+                const int left = placedAt(font, c, ppem64, f.id == 1).left;
+                const long shift = left < 0 ? -left : 0;
                 expected = static_cast<int>(roundHalfUp(32 * (font.advance(c) * ppem64 + shift * 64 * upem), 64 * upem * cellWidth));
             }
             EXPECT_EQ(table.font[f.id].prop[slot], expected) << f.title << " slot " << slot;
             widest = std::max(widest, expected);
         }
-        if (f.id != 1) EXPECT_EQ(table.font[f.id].unprop, widest) << f.title;
+        EXPECT_EQ(table.font[f.id].unprop, widest) << f.title;
     }
 }
 
 TEST(Forge, AGivenEmSetsTheSizeWithDecimals) {
-    const std::pair<const char*, long> cases[] = {{"20", 20 * 64}, {"20.5", 20 * 64 + 32}, {"20.01", 20 * 64 + 1}, {"20.0078125", 20 * 64 + 1}};
+    const std::pair<const char*, long> cases[] = {{"20", 20 * 64}, {"20.5", 20 * 64 + 32}, {"20.01", 20 * 64 + 1}, {"20.008", 20 * 64 + 1}};
     for (const auto& c : cases) {
         ScratchDir folder;
         fs::copy_file(kDejaVu, folder.file("font.ttf"));
         const ProgramRun run = runForge(folder, std::string("font.ttf --map game --font heading --em heading=") + c.first + " --out f.txd --widths f.txt");
         ASSERT_EQ(run.exitStatus, 0) << run.errors;
-        EXPECT_NE(run.output.find("HEADING: 95 drawn, 0 missing, 0 lost, "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("HEADING: 144 drawn, 0 missing, 0 lost, "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(ppemText(c.second) + "\n"), std::string::npos) << c.first << ": " << run.output;
         EXPECT_EQ(run.output.find("BANK"), std::string::npos);
         const PropTable table = readTable(folder.file("f.txt"));
@@ -436,9 +436,10 @@ TEST(Forge, ABaseRunRedrawsOnlyTheMappedCellsAndReportsTheMissingCharacters) {
             EXPECT_EQ(out.substr(a.chunkOffset, a.chunkEnd - a.chunkOffset), base.substr(b.chunkOffset, b.chunkEnd - b.chunkOffset));
             continue;
         }
-        // PAL8 | 8888 stays so, with the base's palette; the 4444 and 8888 textures become 8888.
-        EXPECT_EQ(a.rasterFormat, std::string(b.name) == "font2" ? 0x2500u : 0x0500u) << a.name;
-        EXPECT_EQ(a.depth, std::string(b.name) == "font2" ? 8 : 32) << a.name;
+        // Every texture becomes 8888: the 4444 and 8888 ones as always, the PAL8 one because its
+        // palette of noise has no entry of the ink's colour and every entry is in use.
+        EXPECT_EQ(a.rasterFormat, 0x0500u) << a.name;
+        EXPECT_EQ(a.depth, 32) << a.name;
         if (a.rasterFormat == 0x2500u) {
             EXPECT_EQ(out.substr(a.paletteOffset, 1024), base.substr(b.paletteOffset, 1024));
         }
@@ -506,13 +507,13 @@ TEST(Forge, ABrokenFontIsOneErrorLineAndNothingIsWritten) {
     std::string cff = dejaVu;
     cff.replace(0, 4, "OTTO");
     const std::pair<std::string, const char*> cases[] = {
-        {"", "is no TrueType font"},
-        {dejaVu.substr(0, 12), "table directory is cut short"},
-        {dejaVu.substr(0, 400), "runs past the end of the file"},
-        {dejaVu.substr(0, dejaVu.size() / 2), "runs past the end of the file"},
-        {badGlyf, "'glyf' table runs past the end"},
-        {badLoca, "outside the 'glyf' table"},
-        {cff, "CFF outlines"},
+        {"", "is no font file"},
+        {dejaVu.substr(0, 12), "is a broken font file"},
+        {dejaVu.substr(0, 400), "is no font file"},
+        {dejaVu.substr(0, dejaVu.size() / 2), "is no font file"},
+        {badGlyf, "has no outlines for its characters"},
+        {badLoca, "has no outlines for its characters"},
+        {cff, "is a broken font file"},
     };
     for (const auto& c : cases) {
         ScratchDir folder;

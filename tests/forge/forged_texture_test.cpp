@@ -40,18 +40,18 @@ TEST(ForgedTexture, BankTakesTheCoverageAsAlphaAndPagerSwitchesAtHalf) {
 
 namespace {
 
-// A 16 × 16 PAL8 base whose pixels use the entries 0 to used - 1 (in turn);
+// A 32 × 16 PAL8 base whose pixels use the entries 0 to used - 1 (in turn);
 // entries: 0 opaque red, 1 clear white, 2 white at 128, 3 opaque white, the rest opaque blue.
 struct PaletteBase {
     Texture base{};
-    std::vector<unsigned char> file = std::vector<unsigned char>(1024 + 256);
+    std::vector<unsigned char> file = std::vector<unsigned char>(1024 + 512);
     PaletteBase(int used, bool inkEntries) {
-        base.width = 16;
+        base.width = 32;
         base.height = 16;
         base.rasterFormat = 0x2500;
         base.depth = 8;
         base.paletteBytes = 1024;
-        base.dataBytes = 256;
+        base.dataBytes = 512;
         base.paletteOffset = 0;
         base.dataOffset = 1024;
         for (int i = 0; i < 256; ++i) {
@@ -60,7 +60,13 @@ struct PaletteBase {
             const unsigned char* e = i < 4 && (inkEntries || i == 0) ? entry[i] : blue;
             std::copy(e, e + 4, &file[4 * i]);
         }
-        for (int i = 0; i < 256; ++i) file[1024 + i] = static_cast<unsigned char>(i % used);
+        // The cell's pixels (row 2, columns 3 to 6) come last in the turn, so that 256 entries are all used outside it.
+        for (int i = 0; i < 512; ++i) file[1024 + i] = static_cast<unsigned char>(orderOf(i) % used);
+    }
+    static int orderOf(int i) {
+        const int cellStart = 2 * 32 + 3;
+        if (i >= cellStart && i < cellStart + 4) return 508 + (i - cellStart);
+        return i < cellStart ? i : i - 4;
     }
 };
 
@@ -76,7 +82,7 @@ TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
     const Case cases[] = {
         {"exact entries first, then free ones set to the ink", 7, true, {1, 7, 8, 3}},
         // Every entry used outside the cell: the white one nearest in alpha.
-        {"none free: the nearest ink-coloured alpha", 256, true, {1, 2, 2, 3}},
+        {"none free: the nearest ink-coloured alpha", 256, true, {1, 2, 3, 3}},
         {"no white entry, none free: the texture turns 8888", 256, false, {}},
     };
     for (const Case& c : cases) {
@@ -87,21 +93,21 @@ TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
         finishTexture(texture);
         EXPECT_EQ(texture.palettised, !c.indices.empty()) << c.what;
         const std::vector<unsigned char> rgba = rgbaOf(texture);
-        for (int i = 0; i < 256; ++i) {
-            const int x = i % 16, y = i / 16;
+        for (int i = 0; i < 512; ++i) {
+            const int x = i % 32, y = i / 32;
             const bool inCell = y == kCell.y && x >= kCell.x && x < kCell.x + kCell.width;
             const unsigned char* pixel = &rgba[4 * i];
+            const int entry = PaletteBase::orderOf(i) % c.used;
             if (inCell) {
                 EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 3), (std::vector<unsigned char>{255, 255, 255})) << c.what << " " << i;
             } else {
-                EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 4),
-                          std::vector<unsigned char>(&base.file[4 * (i % c.used)], &base.file[4 * (i % c.used)] + 4))
+                EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 4), std::vector<unsigned char>(&base.file[4 * entry], &base.file[4 * entry] + 4))
                     << c.what << " " << i;
-                if (texture.palettised) EXPECT_EQ(texture.pixels[i], i % c.used) << c.what;
+                if (texture.palettised) EXPECT_EQ(texture.pixels[i], entry) << c.what;
             }
         }
         if (!texture.palettised) continue;
-        const int row = kCell.y * 16 + kCell.x;
+        const int row = kCell.y * 32 + kCell.x;
         EXPECT_EQ(std::vector<unsigned char>(texture.pixels.begin() + row, texture.pixels.begin() + row + 4), c.indices) << c.what;
         if (c.used == 7) EXPECT_EQ(alphasOfCell(texture), (std::vector<unsigned char>{0, 100, 200, 255}));
     }
