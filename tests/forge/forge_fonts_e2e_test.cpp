@@ -327,3 +327,74 @@ TEST(ForgeFonts, FontsThatCannotBeDrawnAreOneErrorLineAndNothingIsWritten) {
         EXPECT_EQ(readFile(folder.file("new.txt")), "older widths");
     }
 }
+
+namespace {
+
+// Both dictionaries as the same textures: every byte but the pixels' the
+// same, and the pixels the same colours, BANK's and HEADING's alpha within
+// one level (FreeType's unhinted coverage differs so between 64-bit and
+// 32-bit long), PAGER's exactly.
+void expectTheSameDictionary(const std::string& native, const std::string& other, const std::string& what) {
+    ASSERT_EQ(native.size(), other.size()) << what;
+    TextureDictionary a, b;
+    std::string why;
+    ASSERT_TRUE(readTextureDictionary(ByteSpan{reinterpret_cast<const unsigned char*>(native.data()), native.size()}, a, why)) << why;
+    ASSERT_TRUE(readTextureDictionary(ByteSpan{reinterpret_cast<const unsigned char*>(other.data()), other.size()}, b, why)) << why;
+    ASSERT_EQ(a.size(), b.size()) << what;
+    std::vector<bool> pixelBytes(native.size(), false);
+    long differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].dataOffset, b[i].dataOffset) << what;
+        for (std::uint64_t at = a[i].paletteOffset; at < a[i].paletteOffset + a[i].paletteBytes; ++at) pixelBytes[at] = true;
+        for (std::uint64_t at = a[i].dataOffset; at < a[i].dataOffset + a[i].dataBytes; ++at) pixelBytes[at] = true;
+        const int tolerance = std::string(a[i].name) == "pager" || std::string(a[i].name) == "PAGER" ? 0 : 1;
+        for (std::size_t p = 0; p < a[i].rgba.size(); ++p) {
+            const int difference = std::abs(a[i].rgba[p] - b[i].rgba[p]);
+            differing += difference != 0 ? 1 : 0;
+            ASSERT_LE(difference, p % 4 == 3 ? tolerance : 0) << what << ": " << a[i].name << " byte " << p;
+        }
+    }
+    for (std::size_t at = 0; at < native.size(); ++at) {
+        if (!pixelBytes[at]) ASSERT_EQ(native[at], other[at]) << what << ": byte " << at;
+    }
+    if (differing > 0) std::printf("%s: %ld of the pixels' bytes one level apart\n", what.c_str(), differing);
+}
+
+}  // namespace
+
+TEST(ForgeFonts, TheProgramUnderTestDrawsWhatTheNativeOneDraws) {
+    TtfFont second = tinyFont();
+    second.glyphs[1] = box(0, -100, 900, 900, 950);
+    const std::pair<std::string, std::string> fonts[] = {
+        {"dejavu.ttf", readFile(kDejaVu)},
+        {"cantarell.otf", readFile(kCantarell)},
+        {"inter.ttf", readFile(kInter)},
+        {"fonts.ttc", makeTtc({makeTtf(halvesFont(true)), makeTtf(second)})},
+    };
+    const char* const runs[] = {
+        "dejavu.ttf --map russian --out new.txd --widths new.txt",
+        "dejavu.ttf --map polish.map --base new.txd --base-table new.txt --out over.txd --widths over.txt",
+        "dejavu.ttf --map game --font heading --em heading=37.25 --out em.txd --widths em.txt",
+        "cantarell.otf --map russian --out otf.txd --widths otf.txt",
+        "inter.ttf --map russian --axis wght=650 --out axis.txd --widths axis.txt",
+        "fonts.ttc --map game --face 0 --out face0.txd --widths face0.txt",
+        "fonts.ttc --map game --face 1 --out face1.txd --widths face1.txt",
+    };
+    ScratchDir native, other;
+    for (const ScratchDir* folder : {&native, &other}) {
+        for (const auto& font : fonts) writeFile(folder->file(font.first), font.second);
+        writeFile(folder->file("polish.map"), "128 U+015A\n151 U+015B\n65 U+0416\n");
+    }
+    for (const char* run : runs) {
+        const ProgramRun mine = runProgram(native, std::string(GLYPH_NATIVE_FORGE) + " " + run);
+        const ProgramRun theirs = runForge(other, run);
+        ASSERT_EQ(mine.exitStatus, 0) << run << ": " << mine.errors;
+        ASSERT_EQ(theirs.exitStatus, 0) << run << ": " << theirs.errors;
+        EXPECT_EQ(theirs.output, mine.output) << run;
+    }
+    for (const char* name : {"new", "over", "em", "otf", "axis", "face0", "face1"}) {
+        const std::string stem = name;
+        EXPECT_EQ(readFile(other.file(stem + ".txt")), readFile(native.file(stem + ".txt"))) << stem;
+        expectTheSameDictionary(readFile(native.file(stem + ".txd")), readFile(other.file(stem + ".txd")), stem + ".txd");
+    }
+}
