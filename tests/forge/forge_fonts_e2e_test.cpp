@@ -314,10 +314,12 @@ TEST(ForgeFonts, FontsThatCannotBeDrawnAreOneErrorLineAndNothingIsWritten) {
         {kBitmapOnlyFont, "has no outlines: a bitmap-only font"},
         {makeTtf(manyPoints), "glyph 1 has more than 20000 points"},
         {makeTtf(manyComponents), "glyph 3 is made of more than 500 components"},
+        {"", "is larger than any font this program reads (64 MB)"},
     };
     for (const auto& c : cases) {
         ScratchDir folder;
         writeFile(folder.file("font.ttf"), c.first);
+        if (c.first.empty()) fs::resize_file(folder.file("font.ttf"), (64u << 20) + 1);  // a hole, read by nothing
         writeFile(folder.file("new.txt"), "older widths");
         const ProgramRun run = runForge(folder, "font.ttf --map game --out new.txd --widths new.txt");
         EXPECT_EQ(run.exitStatus, 1) << c.second;
