@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include FT_OUTLINE_H
+
 #include "prop_text_reader.h"
 #include "scratch.h"
 
@@ -88,10 +90,19 @@ std::string ppemText(long ppem64) { return " " + pixelsPerEmText(static_cast<std
 long roundHalfUp(long numerator, long denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
 Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pager) {
-    EXPECT_EQ(FT_Set_Char_Size(font.font.face, 0, ppem64, 72, 72), 0);
-    const FT_Int32 flags = pager ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_RENDER : FT_LOAD_NO_HINTING | FT_LOAD_RENDER;
-    EXPECT_EQ(FT_Load_Glyph(font.font.face, font.glyph(c), flags), 0);
-    const FT_GlyphSlot slot = font.font.face->glyph;
+    const FT_Face face = font.font.face;
+    if (pager) {
+        EXPECT_EQ(FT_Set_Char_Size(face, 0, ppem64, 72, 72), 0);
+        EXPECT_EQ(FT_Load_Glyph(face, font.glyph(c), FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_RENDER), 0);
+    } else {
+        // Unscaled, then scaled to exactly ppem64 (FT_Set_Char_Size gives some TrueType fonts whole pixels per em).
+        EXPECT_EQ(FT_Load_Glyph(face, font.glyph(c), FT_LOAD_NO_SCALE), 0);
+        const FT_Fixed scale = FT_DivFix(ppem64, face->units_per_EM);
+        FT_Matrix matrix{scale, 0, 0, scale};
+        FT_Outline_Transform(&face->glyph->outline, &matrix);
+        EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+    }
+    const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& b = slot->bitmap;
     Placed placed{slot->bitmap_left, slot->bitmap_top, static_cast<int>(b.width), static_cast<int>(b.rows), {}};
     for (unsigned y = 0; y < b.rows; ++y) {
