@@ -316,6 +316,19 @@ TEST(ForgeFonts, FontsThatCannotBeDrawnAreOneErrorLineAndNothingIsWritten) {
         {makeTtf(manyComponents), "glyph 3 is made of more than 500 components"},
         {"", "is larger than any font this program reads (64 MB)"},
     };
+    TtfFont wide = tinyFont();
+    wide.unitsPerEm = 16;
+    wide.ascender = 12;
+    wide.descender = -4;
+    wide.glyphs[1] = box(0, 0, 30000, 12, 14);  // 1 875 em wide
+    {
+        ScratchDir folder;
+        writeFile(folder.file("font.ttf"), makeTtf(wide));
+        const ProgramRun run = runForge(folder, "font.ttf --map game --font bank --em bank=1024 --out new.txd --widths new.txt");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.errors, "[Error] font.ttf: glyph 1 is too large to draw at 1024 pixels per em; nothing was written\n");
+        EXPECT_FALSE(fs::exists(folder.file("new.txd")));
+    }
     for (const auto& c : cases) {
         ScratchDir folder;
         writeFile(folder.file("font.ttf"), c.first);
