@@ -109,13 +109,14 @@ std::string rawRequest(const std::string& method, const std::string& target, con
     return raw + body;
 }
 
-StudioProcess::StudioProcess(const std::string& folder, const std::string& shellPrefix, const std::string& options) {
+StudioProcess::StudioProcess(const std::string& folder, const std::string& shellPrefix, const std::string& options,
+                             const std::string& programPrefix) {
     const std::string program = programCommand("GLYPHSTUDIO_PROGRAM", GLYPH_NATIVE_STUDIO);
     errorsPath_ = std::filesystem::temp_directory_path() / ("glyphstudio-errors-" + std::to_string(getpid()) + "-" +
                                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
-    const std::string command = shellPrefix + "exec " + program + " " + options + " < /dev/null 2> " + testsupport::quoted(errorsPath_);
+    const std::string command = shellPrefix + "exec " + programPrefix + program + " " + options + " < /dev/null 2> " + testsupport::quoted(errorsPath_);
     child_ = fork();
     if (child_ == 0) {
         dup2(pipeEnds[1], 1);

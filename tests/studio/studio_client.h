@@ -28,9 +28,10 @@ struct HttpAnswer {
 class StudioProcess {
 public:
     // Starts the program in folder with options and reads the address line
-    // it prints first; shellPrefix goes before the command ("ulimit -n 32;").
+    // it prints first; shellPrefix goes before the command ("ulimit -n 32;"),
+    // programPrefix right before the program ("setpriv ... " for another user).
     explicit StudioProcess(const std::string& folder, const std::string& shellPrefix = "",
-                           const std::string& options = "--no-browser --port 0");
+                           const std::string& options = "--no-browser --port 0", const std::string& programPrefix = "");
     ~StudioProcess();
     StudioProcess(const StudioProcess&) = delete;
     StudioProcess& operator=(const StudioProcess&) = delete;

@@ -70,8 +70,9 @@ bool sendAll(int socket, const std::string& bytes) {
 
 class StudioGuard : public ::testing::Test {
 protected:
-    void start(const std::string& shellPrefix = "", const std::string& options = "--no-browser --port 0") {
-        studio_ = std::make_unique<StudioProcess>(folder_.path().string(), shellPrefix, options);
+    void start(const std::string& shellPrefix = "", const std::string& options = "--no-browser --port 0",
+               const std::string& programPrefix = "") {
+        studio_ = std::make_unique<StudioProcess>(folder_.path().string(), shellPrefix, options, programPrefix);
         ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
     }
     void TearDown() override {
@@ -280,12 +281,19 @@ TEST_F(StudioGuard, AQuitPortIsFreeForTheNextStartAtOnce) {
 // --- files -------------------------------------------------------------
 
 TEST_F(StudioGuard, AFileThatCannotBeOpenedIs503WithTheSystemsReason) {
-    if (!isNativeProgram() || geteuid() == 0) GTEST_SKIP() << "permissions as a Linux user sees them";
+    if (!isNativeProgram()) GTEST_SKIP() << "permissions as a Linux user sees them";
+    // Root reads every file: the program runs as nobody then, in a folder open to it.
+    std::string asOtherUser;
+    if (geteuid() == 0) {
+        if (!canRunAsOtherUser()) GTEST_SKIP() << "needs setpriv to run the program as a user without rights";
+        asOtherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        fs::permissions(folder_.path(), fs::perms::all);
+    }
     writeFile(folder_.file("locked.txt"), testsamples::tableText(testsamples::uniformTable(9), "locked.txt"));
     fs::permissions(folder_.file("locked.txt"), fs::perms::none);
     writeFile(folder_.file("locked.map"), "65 U+0041\n");
     fs::permissions(folder_.file("locked.map"), fs::perms::none);
-    start();
+    start("", "--no-browser --port 0", asOtherUser);
     const HttpAnswer read = request("GET", "/api/table?file=locked.txt");
     EXPECT_EQ(read.status, 503);
     EXPECT_EQ(read.body, "{\"error\":\"locked.txt cannot be opened: Permission denied\"}");
