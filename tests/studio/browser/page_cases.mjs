@@ -327,7 +327,7 @@ export function pageCases(browserName) {
           font.prop.forEach((value, k) => { if (value !== expected[f].prop[k]) changed += 1; });
           if (font.unprop !== expected[f].unprop) changed += 1;
         });
-        const line = `applied: ${changed} values changed.`;
+        const line = `applied: ${changed} ${changed === 1 ? 'value' : 'values'} changed.`;
         await s.page.waitForFunction((wanted) => document.getElementById('live-log').textContent.includes(wanted),
           { timeout: 10000 }, line);
         // The open text stays as it was, with its changes still to save.
