@@ -14,6 +14,7 @@
 #include "forged_texture.h"
 #include "glyph_draw.h"
 #include "file_access.h"
+#include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "same_file_check.h"
@@ -36,15 +37,14 @@ int failed(const std::string& file, const std::string& what) {
     return 1;
 }
 
-int usage(const std::string& what) {
-    std::fprintf(stderr,
-                 "[Error] %s\n"
-                 "usage: Glyphforge FONT.TTF --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
-                 "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
-                 "       Glyphforge maps\n",
-                 what.c_str());
-    return 2;
-}
+constexpr const char* kUsage =
+    "usage: Glyphforge FONT.TTF --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
+    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
+    "       Glyphforge maps\n"
+    "Draws a TrueType font into the game's font textures and writes the widths that\n"
+    "match them; maps lists the built-in character maps.\n";
+
+int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
 // The outputs must be none of the inputs, nor each other, however spelled.
 bool outputsAreNoInputs(const ForgeRequest& request) {
@@ -139,8 +139,10 @@ int listMaps() {
 }  // namespace
 
 int runForge(int argc, char** argv) {
+    if (asksForUsage(argc, argv)) return printUsage(kUsage);
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
-    if (argc < 2 || argv[1][0] == '-') return usage("Glyphforge needs a font file");
+    if (argc < 2) return usage("a font file is needed");
+    if (argv[1][0] == '-') return usage(std::string("the font file comes first, before ") + argv[1]);
     ForgeRequest request;
     std::string why;
     if (!parseForgeRequest(argc, argv, request, why)) return usage(why);
