@@ -478,6 +478,16 @@ export function pageCases(browserName) {
       await s.ended();
     });
 
+    test('without IntrvlAddr.dat the executable choice says that the list is missing', async (t) => {
+      const s = await session(browser, t, {
+        prepare: (folder) => fs.rmSync(path.join(folder, 'IntrvlAddr.dat')),
+      });
+      assert.equal(await text(s.page, '#target-choice'), 'no IntrvlAddr.dat in the folder');
+      assert.equal(await s.page.$eval('#write-exe', (button) => button.disabled), true);
+      assert.match(await s.page.$eval('#target-choice', (select) => select.title), /^There is no IntrvlAddr\.dat in the game folder/);
+      await s.ended();
+    });
+
     test('a note tells where the table does not fit the dictionary', async (t) => {
       const s = await session(browser, t, {
         prepare: async (folder) => {
