@@ -170,5 +170,5 @@ if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ];
       node "$root/bench/studio_bench.mjs" "$work/$dictionary" "$label" || echo "Glyphstudio figures not measured ($label)"
   done
 else
-  echo "Glyphstudio figures not measured (no Chromium or no tests/studio/browser/node_modules)"
+  echo "Glyphstudio figures not measured (no Chromium, or no tests/studio/browser/node_modules: scripts/install-deps.sh or npm ci there installs them)"
 fi
