@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Glyphstudio's own figures on the game's three font textures as PAL8 glyph
-# sheets (BANK 1024 x 1024, PAGER 512, HEADING 256): the median time of 21
-# requests of BANK's texture and of 21 previews (all fonts, the default text),
-# from sending to the last byte of the PNG over curl, and the program's peak
-# memory (VmHWM) after them; then a preview drawn cut at the picture limits
-# and one refused for its lines, and the peak after those.
+# sheets (BANK's font2 1024 x 1024, HEADING's font1 512, PAGER's 256): the
+# median time of 21 requests of BANK's texture and of 21 previews (all fonts,
+# the default text), from sending to the last byte of the PNG over curl, and
+# the program's peak memory (VmHWM) after them; then a preview drawn cut at
+# the picture limits and one refused for its lines, and the peak after those.
 # Usage: studio_program.sh NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 bin=$1
@@ -41,6 +41,7 @@ wait "$pid"
 [ "$cut_status" = 200 ] && grep -qi '^X-Glyphstudio-Cut:' cut.head || { echo "the wide preview was not drawn cut ($cut_status)"; exit 1; }
 [ "$refused_status" = 400 ] || { echo "the preview of 520 000 lines answered $refused_status"; exit 1; }
 printf '%-34s median %4d ms %27s\n' "Glyphstudio, BANK's texture" "$texture" ""
-printf '%-34s median %4d ms %27s %8d KiB peak\n' "Glyphstudio, a preview (all fonts)" "$preview" "" "$peak"
-printf '%-34s median %4d ms %27s %8d KiB peak\n' "Glyphstudio, a preview cut at 64 Mpx" "$cut" "" "$limit_peak"
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+printf '%-34s median %4d ms %27s %8s MiB peak\n' "Glyphstudio, a preview (all fonts)" "$preview" "" "$(mib "$peak")"
+printf '%-34s median %4d ms %27s %8s MiB peak\n' "Glyphstudio, a preview cut at 64 Mpx" "$cut" "" "$(mib "$limit_peak")"
 printf '%-34s median %4d ms\n' "Glyphstudio, 520 000 lines refused" "$refused"

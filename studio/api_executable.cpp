@@ -13,6 +13,7 @@
 #include "table_in_executable.h"
 #include "target_choice.h"
 #include "target_list.h"
+#include "target_list_note.h"
 #include "text_file_name.h"
 #include "transfer_checks.h"
 
@@ -59,7 +60,8 @@ const TargetEntry* checkedTarget(const json::object& request, HttpResponse& refu
         if (!transferIsSafe(*entry, textFileName)) entry = nullptr;
     }
     if (entry == nullptr) {
-        refusal = errorResponse(400, caught.text());
+        const std::string note = targetList.empty() ? missingTargetListNote() : "";
+        refusal = errorResponse(400, note.empty() ? caught.text() : caught.text() + " " + note);
         return nullptr;
     }
     return blockLiesInFile(*entry, refusal) ? entry : nullptr;

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-// The size and a 64-bit hash of the bytes, as "SIZE-HASH" in hexadecimal.
+// The size and a 64-bit hash of the bytes, as "SIZE-HASH": the size in decimal,
+// the hash in 16 hexadecimal digits.
 std::string stampOfBytes(const std::string& bytes);
 
 // The largest file a stamp is made of.
