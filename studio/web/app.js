@@ -166,7 +166,7 @@ function drawCanvases() {
   const texture = state.textures[font];
   const grid = $('grid');
   const screenWidth = gridScreenWidth(font, texture);
-  grid.style.width = `${screenWidth}px`;
+  grid.style.width = `${screenWidth + 2 * grid.clientLeft}px`;  // its border box
   drawGrid(grid, {
     layout: gridLayout(font, texture, Math.round(screenWidth * (window.devicePixelRatio || 1))),
     image: texture ? texture.image : null,

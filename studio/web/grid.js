@@ -22,7 +22,7 @@ function gridLayout(font, texture, width) {
   };
 }
 
-// The grid's width on the screen: as wide as its room beside the side panel
+// The width of the grid's drawing on the screen: as wide as its room beside the side panel
 // (or the window, in one column) and as the window's height lets the whole
 // grid be seen, with cells of MIN_CELL pixels at the least.
 function gridScreenWidth(font, texture) {
@@ -34,11 +34,12 @@ function gridScreenWidth(font, texture) {
   const oneColumn = getComputedStyle(side).display === 'contents';
   const room = oneColumn ? inner : inner - parseFloat(mainStyle.columnGap) - parseFloat(getComputedStyle(side).minWidth);
   // In one column the preview is held above the grid as it scrolls; beside
-  // it, what is above the grid scrolls away.
-  const above = oneColumn
-    ? document.querySelector('.side > .preview').offsetHeight + $('font-tabs').offsetHeight
-    : grid.getBoundingClientRect().top + window.scrollY;
-  const high = window.innerHeight - above - 16;
+  // the side panel, the page above the grid and the hint below it fit too.
+  const gridBox = grid.getBoundingClientRect();
+  const high = oneColumn
+    ? window.innerHeight - document.querySelector('.side > .preview').offsetHeight - $('font-tabs').offsetHeight - 16
+    : window.innerHeight - (gridBox.top + window.scrollY) - (grid.closest('.editor').getBoundingClientRect().bottom -
+      gridBox.bottom) - parseFloat(mainStyle.paddingBottom);
   const heightPerWidth = gridRows() * gridLayout(font, texture, 1).cellHeight;
   const border = 2 * grid.clientLeft;
   const fitting = Math.min(room - border, (high - border) / heightPerWidth);

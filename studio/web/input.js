@@ -145,7 +145,7 @@ function wireGrid() {
     const adding = event.shiftKey ? 'range' : event.ctrlKey || event.metaKey ? 'one' : '';
     if (press(event.clientX, event.clientY, MOUSE_REACH, adding)) {
       event.preventDefault();
-      grid.focus();
+      grid.focus({ preventScroll: true });  // what is pressed is in sight
     }
   });
   window.addEventListener('mousemove', (event) => {
@@ -161,7 +161,7 @@ function wireGrid() {
     const touch = event.changedTouches[0];
     if (event.touches.length === 1 && press(touch.clientX, touch.clientY, TOUCH_REACH, '')) {
       event.preventDefault();
-      grid.focus();
+      grid.focus({ preventScroll: true });  // what is pressed is in sight
     }
   }, { passive: false });
   grid.addEventListener('touchmove', (event) => {
@@ -170,7 +170,7 @@ function wireGrid() {
     const touch = event.changedTouches[0];
     dragTo(touch.clientX, touch.clientY);
   }, { passive: false });
-  $('glyph').addEventListener('mousedown', () => $('glyph').focus());
+  $('glyph').addEventListener('mousedown', () => $('glyph').focus({ preventScroll: true }));
   grid.addEventListener('touchend', release);
   grid.addEventListener('touchcancel', release);
 }
