@@ -29,7 +29,7 @@ function renderComparison() {
   const differences = comparisonDifferences();
   const lines = differences.slice(0, COMPARISON_LISTED).map(differenceName);
   const summary = differences.length === 0 ? 'The compared table holds the same values.'
-    : `${differences.length} value${differences.length === 1 ? '' : 's'} differ from the compared table` +
+    : `${differences.length === 1 ? '1 value differs' : `${differences.length} values differ`} from the compared table` +
       (differences.length > COMPARISON_LISTED ? ` (the first ${COMPARISON_LISTED} are listed):` : ':');
   $('compare-summary').textContent = summary;
   const list = $('compare-list');

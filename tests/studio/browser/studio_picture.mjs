@@ -13,7 +13,7 @@ const studio = await startStudio(folder);
 const browser = await launchBrowser('chromium');
 try {
   const page = await openPage(browser, studio);
-  await page.setViewport({ width: 1280, height: 860 });
+  await page.setViewport({ width: 1366, height: 860 });
   await page.type('#preview-text', 'Glyphstudio: drag a width,\nsee the text follow');
   await page.select('#compare-choice', 'saved');
   const drawn = await previewsDrawn(page);
