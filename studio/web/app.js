@@ -219,6 +219,19 @@ function renderFields() {
   renderNotes();
 }
 
+// A list's items as lines of text, remade only when the lines change.
+function showLines(list, lines) {
+  const shown = JSON.stringify(lines);
+  if (list.dataset.lines === shown) return;
+  list.textContent = '';
+  for (const line of lines) {
+    const item = document.createElement('li');
+    item.textContent = line;
+    list.appendChild(item);
+  }
+  list.dataset.lines = shown;
+}
+
 function sourceName() {
   if (!state.source) return 'new table';
   if (state.source.kind === 'text') return state.source.file;

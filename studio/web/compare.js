@@ -32,13 +32,5 @@ function renderComparison() {
     : `${differences.length === 1 ? '1 value differs' : `${differences.length} values differ`} from the compared table` +
       (differences.length > COMPARISON_LISTED ? ` (the first ${COMPARISON_LISTED} are listed):` : ':');
   $('compare-summary').textContent = summary;
-  const list = $('compare-list');
-  if (list.dataset.lines === JSON.stringify(lines)) return;
-  list.textContent = '';
-  for (const line of lines) {
-    const item = document.createElement('li');
-    item.textContent = line;
-    list.appendChild(item);
-  }
-  list.dataset.lines = JSON.stringify(lines);
+  showLines($('compare-list'), lines);
 }

@@ -264,15 +264,7 @@ async function showLive() {
     const list = $('live-log');
     const lines = live.log.length > 0 ? live.log : [live.exists ? `${LIVE_FILE} is there; no Glyphlive.log yet.`
       : `No ${LIVE_FILE} yet: start the game with Glyphlive.asi, or save one.`];
-    if (list.dataset.lines !== JSON.stringify(lines)) {
-      list.textContent = '';
-      for (const line of lines) {
-        const item = document.createElement('li');
-        item.textContent = line;
-        list.appendChild(item);
-      }
-      list.dataset.lines = JSON.stringify(lines);
-    }
+    showLines(list, lines);
   } catch (failure) {
     // The log is a courtesy: a failed look leaves the last one shown.
   }
