@@ -170,7 +170,8 @@ function wireGrid() {
     const touch = event.changedTouches[0];
     dragTo(touch.clientX, touch.clientY);
   }, { passive: false });
-  $('glyph').addEventListener('mousedown', () => $('glyph').focus({ preventScroll: true }));
   grid.addEventListener('touchend', release);
   grid.addEventListener('touchcancel', release);
+  // The enlarged glyph takes the focus too, for the arrow keys.
+  $('glyph').addEventListener('mousedown', () => $('glyph').focus({ preventScroll: true }));
 }
