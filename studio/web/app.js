@@ -168,7 +168,7 @@ function drawCanvases() {
   const screenWidth = gridScreenWidth(font, texture);
   grid.style.width = `${screenWidth + 2 * grid.clientLeft}px`;  // its border box
   drawGrid(grid, {
-    layout: gridLayout(font, texture, Math.round(screenWidth * (window.devicePixelRatio || 1))),
+    layout: gridLayout(font, texture, screenWidth),  // a canvas pixel a CSS pixel, as the reaches and markers are made for
     image: texture ? texture.image : null,
     widths: state.fonts[font].prop,
     saved: state.saved[font].prop,
