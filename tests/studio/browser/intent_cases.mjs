@@ -30,6 +30,12 @@ async function typeOver(page, selector, typed) {
   await page.keyboard.type(typed);
 }
 
+// A window of width × height, once the page has laid itself out for it.
+async function windowSize(page, width, height) {
+  await page.setViewport({ width, height });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 async function save(page) {
   await page.click('#save');
   await statusSays(page, /^Saved sample-game\.txt\./);
@@ -92,7 +98,7 @@ export function intentCases(browserName) {
 
     test('arrow keys change widths only while the grid or the glyph has the focus; elsewhere they scroll', async (t) => {
       const s = await session(browser, t);
-      await s.page.setViewport({ width: 800, height: 900 });
+      await windowSize(s.page, 800, 900);
       const fonts = sampleFonts(s.folder);
       const width = fonts[0].prop[A];
       // Where the page stands once a smooth scroll has ended.
@@ -146,10 +152,10 @@ export function intentCases(browserName) {
         return Math.round(box.top + box.height / 2);
       })).size);
       for (const [width, height] of [[1366, 768], [1920, 1080]]) {
-        await s.page.setViewport({ width, height });
+        await windowSize(s.page, width, height);
         assert.equal(await rows(), 1, `the toolbar wraps at ${width} px`);
       }
-      await s.page.setViewport({ width: 1366, height: 768 });
+      await windowSize(s.page, 1366, 768);
       const clean = await toolbar();
       await clickCell(s.page, A, fonts[0].prop[A]);
       await s.page.keyboard.press('ArrowUp');
@@ -351,8 +357,7 @@ export function intentCases(browserName) {
       for (const [w, h] of [[800, 900], [1024, 768], [1366, 768], [1920, 1080], [800, 600]]) {
         index += 3;
         const width = fonts[0].prop[index];
-        await s.page.setViewport({ width: w, height: h });
-        await s.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        await windowSize(s.page, w, h);
         await s.page.$eval('#grid', (grid) => grid.scrollIntoView({ block: 'end' }));
         const box = await gridBox(s.page);
         widths[w] = box.width;
