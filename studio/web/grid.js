@@ -22,9 +22,9 @@ function gridLayout(font, texture, width) {
   };
 }
 
-// The width of the grid's drawing on the screen: as wide as its room beside the side panel
-// (or the window, in one column) and as the window's height lets the whole
-// grid be seen, with cells of MIN_CELL pixels at the least.
+// The width of the grid's drawing on the screen: as wide as its room beside
+// the side panel (or the window, in one column) and as the window's height
+// lets the whole grid be seen, with cells of MIN_CELL pixels at the least.
 function gridScreenWidth(font, texture) {
   const grid = $('grid');
   const main = grid.closest('main');
