@@ -70,6 +70,7 @@ try {
 
   const saves = [];
   for (let run = 0; run < 5; ++run) {
+    await page.focus('#grid');  // the arrow keys change widths in the grid only
     await page.keyboard.press('ArrowUp');
     const wanted = await page.evaluate(() => JSON.stringify(state.fonts));
     const begun = Date.now();

@@ -1,5 +1,7 @@
 #include "game_text.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Latin1Code {
@@ -71,25 +73,35 @@ unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
     return value;
 }
 
+// The glyph index of a character, kLineBreak for a newline, or -2 when the
+// game has no glyph for it.
+int glyphIndexOf(unsigned long codePoint, const CharMap* map) {
+    if (codePoint == '\n') return kLineBreak;
+    const int code = map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
+    return code < 32 ? -2 : code - 32;
+}
+
 }  // namespace
 
 std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map) {
     std::vector<int> indices;
     skipped = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        const unsigned long codePoint = nextCodePoint(utf8, at);
-        if (codePoint == '\n') {
-            indices.push_back(kLineBreak);
-            continue;
-        }
-        const int code = map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
-        if (code < 32) {
-            ++skipped;
-            continue;
-        }
-        indices.push_back(code - 32);
+        const int index = glyphIndexOf(nextCodePoint(utf8, at), map);
+        if (index == -2) ++skipped;
+        else indices.push_back(index);
     }
     return indices;
+}
+
+std::vector<unsigned long> skippedCharactersOf(const std::string& utf8, const CharMap* map, std::size_t limit) {
+    std::vector<unsigned long> skipped;
+    for (std::size_t at = 0; at < utf8.size() && skipped.size() < limit;) {
+        const unsigned long codePoint = nextCodePoint(utf8, at);
+        if (glyphIndexOf(codePoint, map) != -2) continue;
+        if (std::find(skipped.begin(), skipped.end(), codePoint) == skipped.end()) skipped.push_back(codePoint);
+    }
+    return skipped;
 }
 
 const char* const kDefaultPreviewText =

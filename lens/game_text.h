@@ -1,6 +1,7 @@
 // Text as the game draws it: UTF-8 decoded, each character mapped to the
 // game's own character code, and the code to a glyph index.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ constexpr int kLineBreak = -1;
 // With a map, a character it names goes to its slot, any other to the game's
 // code unless the map gave that code to another character.
 std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map = nullptr);
+
+// The characters glyphIndicesOf skips in text, each once, in the order they
+// first come, as code points; at most limit of them.
+std::vector<unsigned long> skippedCharactersOf(const std::string& utf8, const CharMap* map, std::size_t limit);
 
 // The default preview text: upper-case letters; lower-case letters and
 // digits; punctuation and the accented letters the table covers.

@@ -2,6 +2,10 @@
 // dictionary's pixels through Glyphlens's own code.
 #include <boost/json.hpp>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "api.h"
 #include "api_json.h"
 #include "api_response.h"
@@ -17,6 +21,21 @@
 namespace json = boost::json;
 
 namespace {
+
+// How many of the skipped characters a preview names, the first ones.
+constexpr std::size_t kSkippedNamed = 32;
+
+// "U+20AC U+0104": code points as a header can carry them.
+std::string codePointNames(const std::vector<unsigned long>& codePoints) {
+    std::string names;
+    for (unsigned long codePoint : codePoints) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04lX", codePoint);
+        if (!names.empty()) names += ' ';
+        names += name;
+    }
+    return names;
+}
 
 // The dictionary, or the answer that it is missing or unreadable (503 when
 // it is there but cannot be opened).
@@ -131,6 +150,10 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
     if (canvas.cutFrom > 0) response.headers.push_back(HttpHeader{"X-Glyphstudio-Cut", previewCutMessage(canvas)});
+    if (skipped > 0) {
+        response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters",
+                                              codePointNames(skippedCharactersOf(preview.text, preview.map, kSkippedNamed))});
+    }
     return response;
 }
 

@@ -12,9 +12,10 @@ class ApiError extends Error {
   }
 }
 
-// Sends one request; resolves to the parsed JSON (or the Blob for an image),
+// Sends one request; resolves to the parsed JSON (or the Blob for an image,
+// with the answer's headers when withHeaders is given: { blob, headers }),
 // rejects with an ApiError carrying the status and the program's message.
-async function apiRequest(method, path, body) {
+async function apiRequest(method, path, body, withHeaders = false) {
   const options = { method, headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin' };
   if (body !== undefined) {
     options.headers['Content-Type'] = 'application/json';
@@ -37,7 +38,7 @@ async function apiRequest(method, path, body) {
     }
     throw new ApiError(response.status, message);
   }
-  if (type.startsWith('image/')) return response.blob();
+  if (type.startsWith('image/')) return withHeaders ? { blob: await response.blob(), headers: response.headers } : response.blob();
   return response.json();
 }
 
@@ -45,7 +46,7 @@ const api = {
   folder: () => apiRequest('GET', 'api/folder'),
   table: (file) => apiRequest('GET', `api/table?file=${encodeURIComponent(file)}`),
   saveTable: (file, stamp, fonts) => apiRequest('POST', 'api/table', { file, stamp, fonts }),
-  preview: (request) => apiRequest('POST', 'api/preview', request),
+  preview: (request) => apiRequest('POST', 'api/preview', request, true),
   suggest: (fonts, gap) => apiRequest('POST', 'api/suggest', { fonts, gap }),
   readExecutable: (id) => apiRequest('POST', 'api/executable/read', { id }),
   writeExecutable: (id, fonts) => apiRequest('POST', 'api/executable/write', { id, fonts }),

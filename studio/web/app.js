@@ -16,6 +16,8 @@ const state = {
   font: 0,                 // the font shown
   selected: 33,            // the glyph selected ('A')
   extra: new Set(),        // more selected glyphs of the shown font
+  anchor: 33,              // where a Shift+click's range starts
+  typing: null,            // { field, font, positions, step } while a width is typed
   textures: [null, null, null],  // { image, width, height } per font
   ink: null,               // how far each glyph's ink reaches, in width units, or null when unknown
   suggested: null,         // what Suggest gives the current widths with the gap
@@ -37,8 +39,10 @@ function failed(what, failure) {
   setStatus(`${what}: ${failure.message}`, 'error');
 }
 
-// Shows a question with buttons; resolves to the chosen button's value
-// (and the text typed, when input is given), or null when cancelled.
+// Shows a question with buttons and Cancel; resolves to the chosen button's
+// value (and the text typed, when input is given), or null when cancelled.
+// Cancel has the focus, so Enter and Space take the safe way; Enter in the
+// text field takes the first button.
 function ask(text, buttons, input) {
   return new Promise((resolve) => {
     const dialog = $('dialog');
@@ -55,7 +59,8 @@ function ask(text, buttons, input) {
     };
     const onKey = (event) => {
       if (event.key === 'Escape') close(null);
-      else if (event.key === 'Enter') close(buttons[0].value);
+      else if (event.key === 'Enter' && event.target === field) close(buttons[0].value);
+      else if (event.key === 'Tab') keepFocusIn(dialog, event);
       else return;
       event.preventDefault();
       event.stopPropagation();
@@ -70,8 +75,16 @@ function ask(text, buttons, input) {
     }
     document.addEventListener('keydown', onKey, true);
     dialog.classList.remove('hidden');
-    (input !== undefined ? field : row.firstChild).focus();
+    (input !== undefined ? field : row.lastChild).focus();
   });
+}
+
+// Tab and Shift+Tab go round the dialog's own controls.
+function keepFocusIn(dialog, event) {
+  const controls = [...dialog.querySelectorAll('input:not(.hidden), button')];
+  const at = controls.indexOf(document.activeElement);
+  const next = (at + (event.shiftKey ? controls.length - 1 : 1)) % controls.length;
+  controls[at < 0 ? 0 : next].focus();
 }
 
 function dialogOpen() { return !$('dialog').classList.contains('hidden'); }
@@ -151,8 +164,11 @@ function proposedWidths(font) {
 function drawCanvases() {
   const font = state.font;
   const texture = state.textures[font];
-  drawGrid($('grid'), {
-    layout: gridLayout(font, texture),
+  const grid = $('grid');
+  const screenWidth = gridScreenWidth(font, texture);
+  grid.style.width = `${screenWidth + 2 * grid.clientLeft}px`;  // its border box
+  drawGrid(grid, {
+    layout: gridLayout(font, texture, screenWidth),  // a canvas pixel a CSS pixel, as the reaches and markers are made for
     image: texture ? texture.image : null,
     widths: state.fonts[font].prop,
     saved: state.saved[font].prop,
@@ -178,22 +194,42 @@ function renderFields() {
   }
 
   const index = state.selected;
-  const width = state.fonts[font].prop[index];
   const suggested = state.suggested ? state.suggested[font].prop[index] : null;
   const compared = state.compare ? state.compare[font].prop[index] : null;
   const character = characterOf(index, state.map);
+  const selected = selectedIndices();
+  $('glyph-selected').textContent = selected.length === 1 ? '1 glyph'
+    : `${selected.length} glyphs: ${listed(selected)}`;
   $('glyph-char').textContent = character === ' ' ? 'space' : character || '(none)';
   $('glyph-index').textContent = `${index} (code ${index + 32})`;
-  if (document.activeElement !== $('glyph-width')) $('glyph-width').value = String(width);
-  if (document.activeElement !== $('unprop-width')) $('unprop-width').value = String(state.fonts[font].unprop);
+  renderWidthFields();
   $('glyph-suggested').textContent = suggested === null ? '—' : String(suggested);
   $('glyph-compared').textContent = compared === null ? '—' : String(compared);
+  const unpropCompared = state.compare ? state.compare[font].unprop : null;
+  $('unprop-compared').textContent = unpropCompared === null ? '' : `compared: ${unpropCompared}`;
+  $('unprop-compared').classList.toggle('differs', unpropCompared !== null && unpropCompared !== state.fonts[font].unprop);
+  renderComparison();
 
   $('undo').disabled = state.undo.length === 0;
   $('redo').disabled = state.redo.length === 0;
-  $('source').textContent = sourceName() + (isDirty() ? ' (changed)' : '');
+  $('source-name').textContent = sourceName();
+  $('source-state').textContent = isDirty() ? '(changed)' : '';
+  $('source').title = sourceName();
   document.title = `${isDirty() ? '* ' : ''}${sourceName()} — Glyphstudio`;
   renderNotes();
+}
+
+// A list's items as lines of text, remade only when the lines change.
+function showLines(list, lines) {
+  const shown = JSON.stringify(lines);
+  if (list.dataset.lines === shown) return;
+  list.textContent = '';
+  for (const line of lines) {
+    const item = document.createElement('li');
+    item.textContent = line;
+    list.appendChild(item);
+  }
+  list.dataset.lines = shown;
 }
 
 function sourceName() {
@@ -284,9 +320,9 @@ function wireControls() {
   $('open').addEventListener('click', () => { if ($('open-choice').value) openChoice($('open-choice').value); });
   $('undo').addEventListener('click', undo);
   $('redo').addEventListener('click', redo);
-  $('save').addEventListener('click', save);
-  $('save-as').addEventListener('click', saveAs);
-  $('save-live').addEventListener('click', saveLive);
+  $('save').addEventListener('click', once(save));
+  $('save-as').addEventListener('click', once(saveAs));
+  $('save-live').addEventListener('click', once(saveLive));
   $('quit').addEventListener('click', quit);
   $('write-exe').addEventListener('click', () => {
     if ($('target-choice').value !== '') writeExecutable(Number($('target-choice').value));
@@ -294,16 +330,7 @@ function wireControls() {
   for (const tab of document.querySelectorAll('#font-tabs button')) {
     tab.addEventListener('click', () => showFont(Number(tab.dataset.font)));
   }
-  $('glyph-width').addEventListener('change', (event) => {
-    const value = Number.parseInt(event.target.value, 10);
-    if (Number.isFinite(value)) change([{ font: state.font, position: state.selected, after: value }]);
-    else render();
-  });
-  $('unprop-width').addEventListener('change', (event) => {
-    const value = Number.parseInt(event.target.value, 10);
-    if (Number.isFinite(value)) change([{ font: state.font, position: PROP_COUNT, after: value }]);
-    else render();
-  });
+  wireWidthFields();
   $('gap').addEventListener('change', scheduleSuggestion);
   $('suggest-all').addEventListener('click', () => proposeSuggestion(false));
   $('suggest-selected').addEventListener('click', () => proposeSuggestion(true));
@@ -325,6 +352,7 @@ function wireControls() {
     changed();
   });
   document.addEventListener('keydown', onKey);
+  window.addEventListener('resize', render);
   window.addEventListener('beforeunload', (event) => {
     if (!isDirty()) return;
     event.preventDefault();

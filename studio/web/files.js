@@ -20,12 +20,20 @@ async function readChoice(choice) {
   return { fonts: answer.fonts, source: { kind: 'executable', id } };
 }
 
+// Before unsaved changes would be lost: true when they were saved or the
+// user gives them up, false when they stay (Cancel, or a save that did not
+// happen).
+async function unsavedHandled(what) {
+  if (!isDirty()) return true;
+  const answer = await ask(`${sourceName()} has unsaved changes. Save them before ${what}?`,
+    [{ label: 'Save', value: 'save' }, { label: 'Discard', value: 'discard' }]);
+  if (answer === 'discard') return true;
+  if (answer !== 'save') return false;
+  return (await save()) === true && !isDirty();
+}
+
 async function openChoice(choice) {
-  if (isDirty()) {
-    const answer = await ask(`${sourceName()} has unsaved changes. Open another table and lose them?`,
-      [{ label: 'Discard and open', value: 'open' }]);
-    if (answer === null) return;
-  }
+  if (!(await unsavedHandled('another table opens'))) return;
   try {
     const opened = await readChoice(choice);
     adopt(opened.fonts, opened.source);
@@ -56,7 +64,7 @@ function fillChoices() {
   const targets = $('target-choice');
   const keepTarget = targets.value;
   targets.textContent = '';
-  for (const target of folder.targets) option(targets, String(target.id), `${target.name}: ${target.file}`);
+  for (const target of folder.targets) option(targets, String(target.id), `${target.file} (${target.name})`);
   if (keepTarget !== '') targets.value = keepTarget;
   $('write-exe').disabled = folder.targets.length === 0;
   // Without a target list the choice says so, instead of staying empty.
@@ -95,14 +103,14 @@ async function saveText(file, stamp) {
     setStatus(`Saved ${answer.file}.`, 'ok');
     await refreshFolder();
     render();
-    return answer;
+    return true;
   } catch (failure) {
     if (failure.status === 409) {
       await conflict(file, stamp);
-      return null;
+      return false;
     }
     failed(`Cannot save ${file}`, failure);
-    return null;
+    return false;
   }
 }
 
@@ -143,6 +151,7 @@ async function conflict(file, stamp) {
   changed();
 }
 
+// Each resolves to true once the table is saved where it was meant to go.
 async function save() {
   if (!state.source) return saveAs();
   if (state.source.kind === 'executable') return writeExecutable(state.source.id);
@@ -154,24 +163,40 @@ async function saveAs() {
   for (;;) {
     const answer = await ask('Save as (letters, digits, - _ . and spaces, ending in .txt or .dat):',
       [{ label: 'Save', value: 'save' }], name);
-    if (answer === null) return;
+    if (answer === null) return false;
     name = answer.text;
     if (isSaveName(name)) break;
     setStatus(`"${name}" cannot be a table's name.`, 'error');
   }
   if (!state.folder.tables.some((table) => table.toLowerCase() === name.toLowerCase())) {
-    await saveText(name, null);
-    return;
+    return saveText(name, null);
   }
   const replace = await ask(`${name} exists. Replace it?`, [{ label: 'Replace', value: 'replace' }]);
-  if (replace === null) return;
+  if (replace === null) return false;
   try {
     const current = await api.table(name);
-    await saveText(current.file, current.stamp);
+    return await saveText(current.file, current.stamp);
   } catch (failure) {
     failed(`Cannot replace ${name}`, failure);
+    return false;
   }
 }
+
+// One save at a time, and none from the second click of a double-click: a
+// save started while another runs would carry the stamp the first replaces.
+let saving = false;
+function once(action) {
+  return async (event) => {
+    if ((event && event.detail > 1) || saving) return;
+    saving = true;
+    try {
+      await action();
+    } finally {
+      saving = false;
+    }
+  };
+}
+const saveOnce = once(save);
 
 const LIVE_FILE = 'fontsLIVE.dat';
 
@@ -201,27 +226,25 @@ async function saveLive() {
 
 async function writeExecutable(id) {
   const target = state.folder.targets.find((t) => t.id === id);
-  if (!target) return;
+  if (!target) return false;
   const answer = await ask(`Write these widths into ${target.file} at ${target.offset} (${target.name})? ` +
     'The executable is patched in place; keep a copy of it.', [{ label: 'Write', value: 'write' }]);
-  if (answer === null) return;
+  if (answer === null) return false;
   try {
     await api.writeExecutable(id, state.fonts);
     if (state.source && state.source.kind === 'executable' && state.source.id === id) state.saved = copyTable(state.fonts);
     setStatus(`Written into ${target.file} at ${target.offset}.`, 'ok');
     render();
+    return true;
   } catch (failure) {
     failed(`Not written into ${target.file}`, failure);
+    return false;
   }
 }
 
 // Ends the program, after a question when there is something unsaved.
 async function quit() {
-  if (isDirty()) {
-    const answer = await ask(`${sourceName()} has unsaved changes. End Glyphstudio and lose them?`,
-      [{ label: 'End it', value: 'quit' }]);
-    if (answer === null) return;
-  }
+  if (!(await unsavedHandled('Glyphstudio ends'))) return;
   try {
     await api.quit();
   } catch (failure) {
@@ -245,15 +268,7 @@ async function showLive() {
     const list = $('live-log');
     const lines = live.log.length > 0 ? live.log : [live.exists ? `${LIVE_FILE} is there; no Glyphlive.log yet.`
       : `No ${LIVE_FILE} yet: start the game with Glyphlive.asi, or save one.`];
-    if (list.dataset.lines !== JSON.stringify(lines)) {
-      list.textContent = '';
-      for (const line of lines) {
-        const item = document.createElement('li');
-        item.textContent = line;
-        list.appendChild(item);
-      }
-      list.dataset.lines = JSON.stringify(lines);
-    }
+    showLines(list, lines);
   } catch (failure) {
     // The log is a courtesy: a failed look leaves the last one shown.
   }

@@ -2,23 +2,48 @@
 // width as a marker, and finding what a point on it hits.
 'use strict';
 
-const GRID_WIDTH = 640;  // canvas pixels across the 16 cells
+const MIN_CELL = 40;  // CSS pixels across a cell, at the least
 const DEFAULT_TEXTURE = [512, 256, 512];  // a texture size to lay out a font without one
 const TOUCH_REACH = 16;  // canvas pixels around a marker that catch it
 const MOUSE_REACH = 7;
 
-// The layout of font's grid on the canvas: the texture's size and the scale to it.
-function gridLayout(font, texture) {
+// The layout of font's grid on a canvas width pixels across: the texture's
+// size and the scale to it.
+function gridLayout(font, texture, width) {
   const textureWidth = texture ? texture.width : DEFAULT_TEXTURE[font];
   const textureHeight = texture ? texture.height : DEFAULT_TEXTURE[font];
-  const scale = GRID_WIDTH / textureWidth;
+  const scale = width / textureWidth;
   const cellHeight = textureHeight / FONTS[font].rows;
   return {
-    font, textureWidth, textureHeight, scale,
-    cellWidth: GRID_WIDTH / CELLS_PER_ROW,
+    font, textureWidth, textureHeight, scale, width,
+    cellWidth: width / CELLS_PER_ROW,
     cellHeight: cellHeight * scale,
     height: Math.round(gridRows() * cellHeight * scale),
   };
+}
+
+// The width of the grid's drawing on the screen: as wide as its room beside
+// the side panel (or the window, in one column) and as the window's height
+// lets the whole grid be seen, with cells of MIN_CELL pixels at the least.
+function gridScreenWidth(font, texture) {
+  const grid = $('grid');
+  const main = grid.closest('main');
+  const mainStyle = getComputedStyle(main);
+  const inner = main.clientWidth - parseFloat(mainStyle.paddingLeft) - parseFloat(mainStyle.paddingRight);
+  const side = $('side');
+  const oneColumn = getComputedStyle(side).display === 'contents';
+  const room = oneColumn ? inner : inner - parseFloat(mainStyle.columnGap) - parseFloat(getComputedStyle(side).minWidth);
+  // In one column the preview is held above the grid as it scrolls; beside
+  // the side panel, the page above the grid and the hint below it fit too.
+  const gridBox = grid.getBoundingClientRect();
+  const high = oneColumn
+    ? window.innerHeight - document.querySelector('.side > .preview').offsetHeight - $('font-tabs').offsetHeight - 16
+    : window.innerHeight - (gridBox.top + window.scrollY) - (grid.closest('.editor').getBoundingClientRect().bottom -
+      gridBox.bottom) - parseFloat(mainStyle.paddingBottom);
+  const heightPerWidth = gridRows() * gridLayout(font, texture, 1).cellHeight;
+  const border = 2 * grid.clientLeft;
+  const fitting = Math.min(room - border, (high - border) / heightPerWidth);
+  return Math.max(MIN_CELL * CELLS_PER_ROW, Math.floor(fitting));
 }
 
 function cellBox(layout, index) {
@@ -29,7 +54,7 @@ function cellBox(layout, index) {
 
 // Where width's marker stands in cell box: width/32 of a cell from its left edge.
 function markerX(layout, box, width) {
-  return Math.min(box.x + width / WIDTH_UNITS_PER_CELL * layout.cellWidth, GRID_WIDTH - 1);
+  return Math.min(box.x + width / WIDTH_UNITS_PER_CELL * layout.cellWidth, layout.width - 1);
 }
 
 function widthAtX(layout, box, x) {
@@ -38,7 +63,7 @@ function widthAtX(layout, box, x) {
 
 // The cell under (x, y), or -1.
 function cellAt(layout, x, y) {
-  if (x < 0 || y < 0 || x >= GRID_WIDTH) return -1;
+  if (x < 0 || y < 0 || x >= layout.width) return -1;
   const row = Math.floor(y / layout.cellHeight);
   if (row >= gridRows()) return -1;
   return row * CELLS_PER_ROW + Math.floor(x / layout.cellWidth);
@@ -89,7 +114,7 @@ function drawMarker(context, x, box, color, dashed) {
 // view: { layout, image, widths, saved, compare, proposed, selected, extra }.
 function drawGrid(canvas, view) {
   const { layout } = view;
-  if (canvas.width !== GRID_WIDTH) canvas.width = GRID_WIDTH;
+  if (canvas.width !== layout.width) canvas.width = layout.width;
   if (canvas.height !== layout.height) canvas.height = layout.height;
   const context = canvas.getContext('2d');
   context.fillStyle = '#1c1f24';
@@ -97,7 +122,7 @@ function drawGrid(canvas, view) {
   if (view.image) {
     context.imageSmoothingEnabled = layout.scale < 1;
     const sourceHeight = layout.height / layout.scale;
-    context.drawImage(view.image, 0, 0, layout.textureWidth, sourceHeight, 0, 0, GRID_WIDTH, layout.height);
+    context.drawImage(view.image, 0, 0, layout.textureWidth, sourceHeight, 0, 0, layout.width, layout.height);
   }
   context.strokeStyle = 'rgba(255, 255, 255, 0.12)';
   context.lineWidth = 1;
@@ -110,7 +135,7 @@ function drawGrid(canvas, view) {
   for (let row = 1; row < gridRows(); ++row) {
     const y = Math.round(row * layout.cellHeight) + 0.5;
     context.moveTo(0, y);
-    context.lineTo(GRID_WIDTH, y);
+    context.lineTo(layout.width, y);
   }
   context.stroke();
   for (let index = 0; index < PROP_COUNT; ++index) {

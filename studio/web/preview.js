@@ -6,11 +6,13 @@
 
 const runPreview = latestWins(async (request) => {
   try {
-    const blob = await api.preview(request.body);
+    const { blob, headers } = await api.preview(request.body);
     const bitmap = await createImageBitmap(blob);
     if (state.lastPreview) state.lastPreview.close();
     state.lastPreview = bitmap;
     drawPreview();
+    $('preview').setAttribute('aria-label', request.label);
+    saySkipped(Number(headers.get('X-Glyphstudio-Skipped') || '0'), headers.get('X-Glyphstudio-Skipped-Characters') || '');
     state.previewsDrawn += 1;
     document.body.dataset.previews = String(state.previewsDrawn);
     document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
@@ -45,6 +47,7 @@ function schedulePreview() {
   $('preview').classList.toggle('hidden', missing.length > 0);
   if (missing.length > 0) {
     $('preview-error').classList.add('hidden');
+    $('preview-skipped').classList.add('hidden');
     $('preview-missing').textContent = state.folder.textures
       ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
       : 'No models/fonts.txd in this folder: no preview.';
@@ -55,7 +58,26 @@ function schedulePreview() {
   if (text !== '') body.text = text;
   if (state.compare) body.compare = { fonts: state.compare };
   // Sent as JSON when its turn comes; a copy keeps later edits out of it.
-  runPreview({ body: JSON.parse(JSON.stringify(body)), madeAt: performance.now() });
+  const label = `Preview of ${text === '' ? "the table's letters, digits and signs" : `"${text}"`}`;
+  runPreview({ body: JSON.parse(JSON.stringify(body)), label, madeAt: performance.now() });
+}
+
+// The characters of the text the map has no glyph for, which the preview
+// leaves out: how many, and which (the program names the first ones).
+function saySkipped(count, names) {
+  const line = $('preview-skipped');
+  line.classList.toggle('hidden', count === 0);
+  if (count === 0) {
+    line.textContent = '';
+    return;
+  }
+  const characters = names.split(' ').filter(Boolean).map((name) => {
+    const codePoint = Number.parseInt(name.slice(2), 16);
+    const visible = codePoint > 32 && codePoint !== 127 && !(codePoint >= 128 && codePoint < 160);
+    return visible ? `${String.fromCodePoint(codePoint)} (${name})` : name;
+  });
+  line.textContent = count === 1 ? `1 character of the text has no glyph and is not drawn: ${characters.join(', ')}.`
+    : `${count} characters of the text have no glyph and are not drawn: ${characters.join(', ')}.`;
 }
 
 // The Characters choice: the game's codes, Russian, or a map file in the

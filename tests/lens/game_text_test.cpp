@@ -42,3 +42,11 @@ TEST(GameText, DecodesOnlyWellFormedUtf8AndTakesTheRestAsLatin1) {
         EXPECT_EQ(skipped, c.skipped);
     }
 }
+
+TEST(GameText, NamesTheSkippedCharactersOnceEachInTheirOrderUpToALimit) {
+    // U+20AC, a tab, U+0104, U+20AC again, and an A that is drawn.
+    const std::string text = "\xE2\x82\xAC\tA\xC4\x84\xE2\x82\xAC";
+    EXPECT_EQ(skippedCharactersOf(text, nullptr, 8), (std::vector<unsigned long>{0x20AC, 0x09, 0x0104}));
+    EXPECT_EQ(skippedCharactersOf(text, nullptr, 2), (std::vector<unsigned long>{0x20AC, 0x09}));
+    EXPECT_EQ(skippedCharactersOf("A\n\xC3\xA9", nullptr, 8), std::vector<unsigned long>{});
+}

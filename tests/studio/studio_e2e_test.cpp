@@ -297,6 +297,16 @@ TEST_F(StudioE2e, AForgedDictionaryAndItsWidthsArePreviewedThroughTheMap) {
                                    "{\"fonts\":" + widths + ",\"font\":\"bank\",\"map\":\"one.map\",\"text\":\"A\\u0416\"}");
     ASSERT_EQ(own.status, 200) << own.body;
     expectSameImage(decodePng(own.body), readPng(folder_.file("one.png")), "a map file of the folder");
+    EXPECT_EQ(russian.header("x-glyphstudio-skipped"), "0");
+    EXPECT_EQ(russian.header("x-glyphstudio-skipped-characters"), "");
+    // The characters the map has no glyph for are counted and named, each
+    // once: A too, whose code the map gave to Ж.
+    const HttpAnswer skipping = request("POST", "/api/preview",
+                                        "{\"fonts\":" + widths +
+                                            ",\"font\":\"bank\",\"map\":\"one.map\",\"text\":\"A\\u0416\\u20ac\\u20acA\"}");
+    ASSERT_EQ(skipping.status, 200) << skipping.body;
+    EXPECT_EQ(skipping.header("x-glyphstudio-skipped"), "4");
+    EXPECT_EQ(skipping.header("x-glyphstudio-skipped-characters"), "U+0041 U+20AC");
 
     const struct {
         const char* map;

@@ -15,10 +15,12 @@ function cellOnScreen(box, index) {
   return { left: box.left + (index % 16) * width, top: box.top + Math.floor(index / 16) * height, width, height };
 }
 
-// Where glyph index's width marker stands on the screen, at mid height.
+// Where glyph index's width marker stands on the screen, at mid height: the
+// first whole pixel that means width (the browsers give the page whole
+// pixels, and a cell's width is not always a multiple of 32 of them).
 export function markerPoint(box, index, width) {
   const cell = cellOnScreen(box, index);
-  return { x: cell.left + (width / 32) * cell.width, y: cell.top + cell.height / 2 };
+  return { x: Math.ceil(cell.left + ((width - 0.5) / 32) * cell.width + 1e-6), y: Math.round(cell.top + cell.height / 2) };
 }
 
 // A point in the cell away from its marker, where a click selects it.

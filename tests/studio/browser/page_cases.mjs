@@ -24,7 +24,7 @@ const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 const leftovers = [];
 
 // One folder, one program and one page for a case; the page may show no error.
-async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
+export async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();
   const leftover = { folder };
   leftovers.push(leftover);
@@ -45,18 +45,21 @@ async function session(browser, t, { allowed = [], prepare, ready = true } = {})
   return { folder, studio, page, ended, file: (name) => path.join(folder, name) };
 }
 
+// Ends what a failed case left running.
+export async function endLeftovers() {
+  for (const { folder, studio, page } of leftovers.splice(0)) {
+    if (page) await closePage(page).catch(() => {});
+    if (studio) studio.child.kill('SIGKILL');
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 export function pageCases(browserName) {
   describe(`Glyphstudio in ${browserName}${UNDER_WINE ? ' (Glyphstudio.exe under Wine)' : ''}`, { timeout: 240000 }, () => {
     let browser;
     before(async () => { browser = await launchBrowser(browserName); });
     after(async () => { if (browser) await browser.close(); });
-    afterEach(async () => {
-      for (const { folder, studio, page } of leftovers.splice(0)) {
-        if (page) await closePage(page).catch(() => {});
-        if (studio) studio.child.kill('SIGKILL');
-        fs.rmSync(folder, { recursive: true, force: true });
-      }
-    });
+    afterEach(endLeftovers);
 
     test('dragging a marker sets the width and redraws the preview; Save writes the text byte for byte', async (t) => {
       const s = await session(browser, t);
@@ -125,6 +128,7 @@ export function pageCases(browserName) {
 
       drawn = await previewsDrawn(s.page);
       await s.page.click('#font-tabs button[data-font="2"]');
+      await s.page.focus('#grid');  // the keys edit widths in the grid
       await s.page.keyboard.press('ArrowUp');
       assert.equal(await selectedWidth(s.page), fonts[2].prop[A] + 1);
       const heading = copyFonts(fonts);
@@ -268,6 +272,7 @@ export function pageCases(browserName) {
       const s = await session(browser, t, { allowed: [CONFLICT] });
       const fonts = sampleFonts(s.folder);
       const width = fonts[0].prop[A];
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       const theirs = copyFonts(fonts);
       theirs[0].prop[A] = 3;
@@ -343,6 +348,7 @@ export function pageCases(browserName) {
       const s = await session(browser, t);
       const fonts = sampleFonts(s.folder);
       const executable = fs.readFileSync(s.file('sample-game.exe'));
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       await s.page.click('#write-exe');
       assert.match(await dialogText(s.page), /sample-game\.exe at 0x2A40/);
@@ -359,10 +365,11 @@ export function pageCases(browserName) {
       assert.deepEqual(fs.readFileSync(s.file('sample-game.exe')), patched);
 
       // The executable's block opens like a text, and reads back what was written.
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       await s.page.select('#open-choice', 'executable:0');
       await s.page.click('#open');
-      await answerDialog(s.page, 'open');  // the unsaved step is given up
+      await answerDialog(s.page, 'discard');  // the unsaved step is given up
       await statusSays(s.page, /^Opened sample-game\.exe at 0x2A40/);
       assert.equal(await selectedWidth(s.page), expected[0].prop[A]);
       await s.ended();
@@ -372,6 +379,7 @@ export function pageCases(browserName) {
       const s = await session(browser, t, { allowed: [/status of 400/] });
       fs.rmSync(s.file('sample-game.exe'));
       const text = fs.readFileSync(s.file(SAMPLE_TEXT));
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       await s.page.click('#write-exe');
       await answerDialog(s.page, 'write');
@@ -416,7 +424,8 @@ export function pageCases(browserName) {
         .map((k) => `BANK ${String.fromCharCode(k + 32)} (${k}): ${fonts[0].prop[k]} → ${suggested[0].prop[k]}`);
       assert.deepEqual(listed, wanted);
       await s.page.click('#suggest-discard');
-      assert.equal(await selectedWidth(s.page), fonts[0].prop[B + 1]);
+      assert.equal(await text(s.page, '#glyph-selected'), '2 glyphs: B (34), C (35)');
+      assert.equal(await selectedIndex(s.page), B + 1);
       await s.ended();
     });
 
@@ -429,6 +438,7 @@ export function pageCases(browserName) {
         return event.defaultPrevented;
       });
       assert.equal(await warns(), false);
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowDown');
       assert.equal(await warns(), true);
       await s.page.click('#save-as');
@@ -447,13 +457,14 @@ export function pageCases(browserName) {
 
     test('Quit asks first when changes are unsaved, then ends the program', async (t) => {
       const s = await session(browser, t);
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       await s.page.click('#quit');
       assert.match(await dialogText(s.page), /unsaved changes/);
       await answerDialog(s.page, 'cancel');
       assert.equal((await apiCall(s.studio, 'GET', '/api/live')).exists, false, 'the program ended without a yes');
       await s.page.click('#quit');
-      await answerDialog(s.page, 'quit');
+      await answerDialog(s.page, 'discard');
       await statusSays(s.page, /has ended/);
       assert.equal(await s.studio.exit, 0);
       await s.ended();
@@ -468,6 +479,7 @@ export function pageCases(browserName) {
       assert.match(await text(s.page, '#status'), /No models\/fonts\.txd/);
       assert.match(await text(s.page, '#preview-missing'), /No models\/fonts\.txd/);
       await s.page.click('#font-tabs button[data-font="1"]');
+      await s.page.focus('#grid');
       await s.page.keyboard.press('ArrowUp');
       assert.equal(await selectedWidth(s.page), fonts[1].prop[A] + 1);
       await s.page.click('#save');

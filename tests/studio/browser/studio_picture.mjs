@@ -16,7 +16,7 @@ const studio = await startStudio(folder);
 const browser = await launchBrowser('chromium');
 try {
   const page = await openPage(browser, studio);
-  await page.setViewport({ width: 1280, height: 860 });
+  await page.setViewport({ width: 1366, height: 860 });
   await page.type('#preview-text', 'Glyphstudio: drag a width,\nsee the text follow');
   await page.select('#compare-choice', 'saved');
   const drawn = await previewsDrawn(page);
@@ -27,7 +27,7 @@ try {
   await page.mouse.move(1, 1);
   // A whole new paint, not the parts repainted since the drag.
   await page.setViewport({ width: 1000, height: 700 });
-  await page.setViewport({ width: 1280, height: 860 });
+  await page.setViewport({ width: 1366, height: 860 });
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await page.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
