@@ -3,7 +3,9 @@
 #include <boost/json.hpp>
 
 #include "api.h"
+#include "api_drawing.h"
 #include "api_json.h"
+#include "api_texts.h"
 #include "api_response.h"
 #include "char_map.h"
 #include "file_access.h"
@@ -16,9 +18,6 @@
 
 namespace json = boost::json;
 
-namespace {
-
-// The dictionary, or the answer that it is missing or unreadable.
 bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     std::string why;
     if (refreshDictionary(state.dictionary, why) == DictionaryState::ready) return true;
@@ -26,7 +25,6 @@ bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     return false;
 }
 
-// The font's texture, or a 404 naming it.
 const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
     const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
     if (texture == nullptr) {
@@ -35,9 +33,6 @@ const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& r
     return texture;
 }
 
-// The optional "map": a built-in map's name or a map file directly in the
-// folder (never a path, which would let a request read any file); absent or
-// null, the game's own codes. False with the answer when it is none of these.
 bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpResponse& refusal) {
     given = false;
     const json::value* value = request.if_contains("map");
@@ -66,8 +61,6 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
     return true;
 }
 
-}  // namespace
-
 HttpResponse textureResponse(StudioState& state, int font) {
     HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
@@ -86,6 +79,9 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     PropTable table{};
     HttpResponse refusal{};
     if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    // A style draws the text on the game's screen instead.
+    const json::value* style = request.if_contains("style");
+    if (style != nullptr && !style->is_null()) return styledPreviewResponse(state, request, table);
     std::string why;
     PropTable other{};
     const json::value* compare = request.if_contains("compare");

@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "api_json.h"
+#include "api_texts.h"
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
@@ -110,7 +111,9 @@ HttpResponse folderResponse(StudioState& state) {
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},
-                                     {"targets", targetsInFolder()}});
+                                     {"targets", targetsInFolder()},
+                                     {"texts", json::value_from(gxtFilesInFolder())},
+                                     {"styles", builtInStylesJson()}});
 }
 
 HttpResponse readTableResponse(const std::string& name) {

@@ -27,6 +27,8 @@ const runPreview = latestWins(async (request) => {
 });
 
 function previewFont() {
+  const styled = styledPreviewFont();
+  if (styled) return styled;
   const choice = $('preview-font').value;
   return choice === 'shown' ? FONTS[state.font].key : choice;
 }
@@ -54,6 +56,7 @@ function schedulePreview() {
   const text = $('preview-text').value;
   if (text !== '') body.text = text;
   if (state.compare) body.compare = { fonts: state.compare };
+  addStyledPreview(body);
   // Sent as JSON when its turn comes; a copy keeps later edits out of it.
   runPreview({ body: JSON.parse(JSON.stringify(body)), madeAt: performance.now() });
 }
