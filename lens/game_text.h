@@ -1,6 +1,7 @@
 // Text as the game draws it: UTF-8 decoded, each character mapped to the
 // game's own character code, and the code to a glyph index.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ constexpr int kLineBreak = -1;
 // With a map, a character it names goes to its slot, any other to the game's
 // code unless the map gave that code to another character.
 std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map = nullptr);
+
+// A UTF-8 text as the game's codes through map (nullptr: the game's own);
+// characters with no code are left out and counted in skipped, a newline
+// becomes a space (no code breaks a line in the game's text).
+std::vector<std::uint16_t> codesOfText(const std::string& utf8, const CharMap* map, int& skipped);
 
 // The default preview text: upper-case letters; lower-case letters and
 // digits; punctuation and the accented letters the table covers.
