@@ -305,15 +305,17 @@ function wireTexts() {
   $('gxt-search').addEventListener('input', renderEntries);
   $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); });
   $('text-screen').addEventListener('change', schedulePreview);
-  // Typing a text of one's own shows it again instead of the entry.
+  // Typing a text of one's own shows it instead of the entry.
   $('preview-text').addEventListener('input', () => {
     if (texts.shownKey === null) return;
     texts.shownKey = null;
     renderEntries();
     renderProblems();
+    schedulePreview();
   });
   // After the page's own handler has taken the new map.
   $('preview-map').addEventListener('change', () => setTimeout(() => { renderEntries(); renderProblems(); }, 0));
 }
 
-wireTexts();
+// Once app.js, loaded after this file, has defined what the page shares.
+document.addEventListener('DOMContentLoaded', wireTexts);
