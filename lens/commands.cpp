@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "command_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,39 +18,28 @@
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "text_argument.h"
+#include "text_commands.h"
 #include "same_file_check.h"
 #include "txd_reader.h"
 #include "whole_file.h"
 #include "width_suggest.h"
-
-namespace {
 
 int failed(const std::string& file, const std::string& what) {
     std::fprintf(stderr, "[Error] %s: %s\n", file.c_str(), what.c_str());
     return 1;
 }
 
-int usage(const char* what) {
-    std::fprintf(stderr,
-                 "[Error] %s\n"
-                 "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
-                 "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
-                 "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n",
-                 what);
+int usage(const std::string& what) {
+    std::fprintf(stderr, "[Error] %s\n%s", what.c_str(), kLensUsage);
     return 2;
 }
 
-// The options after the two file arguments: --name value pairs.
-struct Options {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    const char* get(const char* name) const {
-        for (const auto& pair : pairs) {
-            if (pair.first == name) return pair.second.c_str();
-        }
-        return nullptr;
+const char* Options::get(const char* name) const {
+    for (const auto& pair : pairs) {
+        if (pair.first == name) return pair.second.c_str();
     }
-};
+    return nullptr;
+}
 
 bool parseOptions(int argc, char** argv, int first, const std::vector<std::string>& allowed, Options& options,
                   std::string& why) {
@@ -77,12 +68,6 @@ bool readTable(const char* path, PropTable& table) {
     return false;
 }
 
-// An input of a command and what the command takes it for.
-struct Input {
-    const char* path;  // nullptr for an option not given
-    const char* role;
-};
-
 // True, after one line naming both, when output is one of the inputs: the
 // command then reads and writes nothing.
 bool outputIsAnInput(const std::string& output, std::initializer_list<Input> inputs) {
@@ -105,6 +90,22 @@ bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& tex
     }
     return true;
 }
+
+const char kLensUsage[] =
+    "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
+    "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
+    "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
+    "                 [--style STYLE] [--screen WxH] [--gxt FILE.gxt --key KEY] [--ground COLOUR|PICTURE.png]\n"
+    "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
+    "       Glyphlens layout --style STYLE (--text TEXT | --gxt FILE.gxt --key KEY) [--table TABLE.TXT]\n"
+    "                 [--map MAP] [--json]\n"
+    "       Glyphlens gxt FILE.gxt [--map MAP] [--counts]\n"
+    "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
+    "                 [--strict]\n"
+    "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager, zone, vehicle,\n"
+    "       clock, money, menu-item, menu-header, radio, plain, or a style file.\n";
+
+namespace {
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -185,7 +186,11 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out", "--style", "--screen", "--gxt", "--key", "--ground"},
+                      options, why)) {
+        return usage(why);
+    }
+    if (asksForStyledPreview(options)) return runStyledPreviewCommand(argc, argv, options);
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {
@@ -233,7 +238,7 @@ int runSuggestCommand(int argc, char** argv) {
     if (argc < 4) return usage("suggest needs a dictionary and a base table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--gap", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--gap", "--out"}, options, why)) return usage(why);
     long gap = 0;
     if (options.get("--gap") != nullptr) {
         char* end = nullptr;

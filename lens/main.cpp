@@ -2,12 +2,14 @@
 //   Glyphlens textures FONTS.TXD [FOLDER]
 //   Glyphlens preview FONTS.TXD TABLE.TXT [--font F] [--text T] [--compare OTHER.TXT] [--out FILE.png]
 //   Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]
+//   Glyphlens layout, gxt, check: the game's texts (see kLensUsage)
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 
 #include "commands.h"
+#include "text_commands.h"
 
 namespace {
 
@@ -16,11 +18,10 @@ int runCommand(int argc, char** argv) {
     if (std::strcmp(command, "textures") == 0) return runTexturesCommand(argc, argv);
     if (std::strcmp(command, "preview") == 0) return runPreviewCommand(argc, argv);
     if (std::strcmp(command, "suggest") == 0) return runSuggestCommand(argc, argv);
-    std::fprintf(stderr,
-                 "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
-                 "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--compare OTHER.TXT] [--out FILE.png]\n"
-                 "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n");
+    if (std::strcmp(command, "layout") == 0) return runLayoutCommand(argc, argv);
+    if (std::strcmp(command, "gxt") == 0) return runGxtCommand(argc, argv);
+    if (std::strcmp(command, "check") == 0) return runCheckCommand(argc, argv);
+    std::fputs(kLensUsage, stderr);
     return 2;
 }
 
