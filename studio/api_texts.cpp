@@ -3,6 +3,7 @@
 #include "api_texts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <boost/json.hpp>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "gxt_reader.h"
 #include "png_file.h"
 #include "screen_drawing.h"
+#include "styled_preview.h"
 #include "table_name.h"
 #include "text_layout.h"
 #include "text_style.h"
@@ -278,11 +280,12 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
         for (const TextFinding& finding : check.texts) {
             const auto entry = byKey.find(finding.key);
             const double widest = entry == byKey.end() ? 0 : widestLineOf(layoutText(entry->second->codes, style, table));
+            // The widest line to the hundredth, as the page shows it.
             findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
                                                {"style", asUtf8(finding.style)},
                                                {"key", asUtf8(finding.key)},
                                                {"lines", finding.lines},
-                                               {"widest", widest}});
+                                               {"widest", std::round(widest * 100) / 100}});
         }
         if (fontChecked[style.font]) continue;
         fontChecked[style.font] = true;
@@ -307,23 +310,38 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     int width = 0;
     int height = 0;
     if (!screenOfRequest(request, width, height, refusal)) return refusal;
-    std::vector<std::uint16_t> codes;
+    for (const char* other : {"font", "compare"}) {
+        const json::value* member = request.if_contains(other);
+        if (member != nullptr && !member->is_null()) {
+            return errorResponse(400, "\"font\" and \"compare\" do not go with a preview on the game's screen: the style names the font");
+        }
+    }
+    StyledPreviewRequest preview{};
+    preview.style = style;
+    preview.width = width;
+    preview.height = height;
+    preview.ground = kStreetGround;
+    std::string groundText;
+    const std::string* ground = nullptr;
+    if (!stringMember(request, "ground", ground, groundText, refusal)) return refusal;
+    if (ground != nullptr && !parseGroundColour(ground->c_str(), preview.ground)) {
+        return errorResponse(400, "\"ground\" must be #RRGGBB, R,G,B or R,G,B,A");
+    }
     int skipped = 0;
-    if (!codesOfRequest(request, kDefaultPreviewText, codes, skipped, refusal)) return refusal;
+    if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal)) return refusal;
     if (!dictionaryReady(state, refusal)) return refusal;
-    const Texture* texture = textureOfFont(state, style.font, refusal);
-    if (texture == nullptr) return refusal;
+    if (textureOfFont(state, style.font, refusal) == nullptr) return refusal;
+    preview.textures = &state.dictionary.textures;
+    preview.table = &table;
 
     Canvas canvas{};
-    fillGround(canvas, width, height, kStreetGround);
-    const TextLayout layout = layoutText(codes, style, table, pixelSizeOf(width, height));
-    drawTextLayout(layout, style, table, *texture, canvas);
+    std::string why;
+    if (!renderStyledPreview(preview, canvas, why)) return errorResponse(400, why);
     std::vector<unsigned char> png;
     if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) {
         return errorResponse(400, "the preview cannot be encoded");
     }
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
-    response.headers.push_back(HttpHeader{"X-Glyphstudio-Hangs", layout.hangs ? "1" : "0"});
     return response;
 }

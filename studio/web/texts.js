@@ -50,8 +50,9 @@ function addStyledPreview(body) {
   if (style === null) return;
   body.style = style;
   body.screen = $('text-screen').value;
-  body.font = styleFonts()[style];
-  delete body.compare;  // the screen shows one table
+  // The style names the font; the screen shows one table.
+  delete body.font;
+  delete body.compare;
   if (texts.file && texts.shownKey !== null) {
     delete body.text;
     body.gxt = texts.file;
@@ -210,7 +211,7 @@ function scheduleTextCheck() {
 
 function findingDetail(finding) {
   const lines = `${finding.lines} line${finding.lines === 1 ? '' : 's'}`;
-  return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style} (${lines}, widest ${Math.round(finding.widest * 10) / 10})`;
+  return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style} (${lines}, widest ${finding.widest})`;
 }
 
 function renderProblems() {
