@@ -111,19 +111,17 @@ bool readStyle(const char* name, TextStyle& style) {
 }
 
 std::string readableLayout(const TextLayout& layout, const CharMap& map) {
-    char text[256];
     std::string out;
     for (std::size_t n = 0; n < layout.lines.size(); ++n) {
         const LaidLine& line = layout.lines[n];
         std::vector<std::uint16_t> codes;
         for (const LaidGlyph& glyph : line.glyphs) codes.push_back(glyph.code);
-        std::snprintf(text, sizeof text, "line %zu at %.2f, %.2f, length %.2f: ", n + 1, line.x, line.y, line.length);
-        out += text + utf8OfCodes(codes, map) + "\n";
+        out += "line " + std::to_string(n + 1) + " at " + numberText(line.x) + ", " + numberText(line.y) + ", length " +
+               numberText(line.length) + ": " + utf8OfCodes(codes, map) + "\n";
     }
     if (layout.hasBox) {
-        std::snprintf(text, sizeof text, "box %.2f, %.2f to %.2f, %.2f\n", layout.box[0], layout.box[1], layout.box[2],
-                      layout.box[3]);
-        out += text;
+        out += "box " + numberText(layout.box[0]) + ", " + numberText(layout.box[1]) + " to " + numberText(layout.box[2]) +
+               ", " + numberText(layout.box[3]) + "\n";
     }
     out += layout.hangs ? "hangs: the game would hang counting its lines\n" : "hangs: no\n";
     return out;
@@ -183,8 +181,8 @@ int runGxtCommand(int argc, char** argv) {
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
-        std::fprintf(stderr, "warning: %zu entries lie past the 256 KiB the game reads, and are left out\n",
-                     text.unseenKeys.size());
+        std::fprintf(stderr, "warning: %lu entries lie past the 256 KiB the game reads, and are left out\n",
+                     static_cast<unsigned long>(text.unseenKeys.size()));
     }
     return 0;
 }
@@ -230,8 +228,8 @@ int runCheckCommand(int argc, char** argv) {
     const std::string out = gxtCheckText(check);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
-        std::printf("warning: %zu entries lie past the 256 KiB the game reads and were not checked\n",
-                    text.unseenKeys.size());
+        std::printf("warning: %lu entries lie past the 256 KiB the game reads and were not checked\n",
+                    static_cast<unsigned long>(text.unseenKeys.size()));
     }
     if (fonts == nullptr) std::printf("note: without --fonts, glyph cells were not looked at\n");
     return flags[0] && check.hangs ? 1 : 0;
