@@ -64,12 +64,12 @@ GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, con
         bool empty = !inTable(code);
         bool zeroWidth = false;
         for (const TextStyle& style : styles) {
-            if (empty || style.font < 0 || style.font >= kFontCount) break;
+            if (empty || style.font < 0 || style.font >= kFontCount) continue;
             const int index = code - 32;
             const FontProps& font = table.font[style.font];
             zeroWidth = zeroWidth || (style.proportional ? font.prop[index] : font.unprop) == 0;
-            if (textures == nullptr) continue;
-            const Texture* texture = findTexture(*textures, kFontFaces[style.font].textureName);
+            const Texture* texture =
+                textures != nullptr ? findTexture(*textures, kFontFaces[style.font].textureName) : nullptr;
             if (texture != nullptr && !texture->rgba.empty()) empty = cellIsEmpty(kFontFaces[style.font], *texture, index);
         }
         if (empty) check.codes.push_back(CodeFinding{true, code, drawn[code]});

@@ -1,6 +1,7 @@
 #include "gxt_reader.h"
 
 #include <cstring>
+#include <utility>
 
 #include "little_endian.h"
 #include "whole_file_read.h"
@@ -24,8 +25,9 @@ std::string keyOf(const unsigned char* bytes) {
 
 }  // namespace
 
-bool readGxt(const ByteSpan& bytes, GxtText& text, std::string& why) {
-    text = GxtText{};
+bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
+    result = GxtText{};
+    GxtText text;  // handed over whole, or not at all
     const unsigned char* data = bytes.data;
     const std::size_t size = bytes.size;
     if (size < kChunkHeaderBytes) return refuse(why, "too short for a text file: no TKEY chunk");
@@ -68,6 +70,7 @@ bool readGxt(const ByteSpan& bytes, GxtText& text, std::string& why) {
             text.unseenKeys.push_back(read.key);
         }
     }
+    result = std::move(text);
     return true;
 }
 

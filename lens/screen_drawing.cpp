@@ -177,9 +177,11 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
 
 bool parseScreenSize(const char* text, int& width, int& height) {
     char* end = nullptr;
+    if (*text < '0' || *text > '9') return false;
     const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) return false;
+    if (*end != 'x' && *end != 'X') return false;
     const char* rest = end + 1;
+    if (*rest < '0' || *rest > '9') return false;
     const long h = std::strtol(rest, &end, 10);
     if (end == rest || *end != '\0' || w < 1 || h < 1 || w > kLargestScreenSide || h > kLargestScreenSide) return false;
     width = static_cast<int>(w);

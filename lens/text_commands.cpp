@@ -57,50 +57,45 @@ bool readMap(const Options& options, CharMap& map, bool& given) {
     return true;
 }
 
-// The codes of --gxt FILE --key KEY, or of --text through the map; false
-// after the error line.
-bool textCodes(int argc, char** argv, int first, const Options& options, const CharMap* map,
+// The codes of --gxt FILE --key KEY, or of --text through the map: 0, else
+// the exit status after the error line.
+int textCodes(int argc, char** argv, int first, const Options& options, const CharMap* map,
                std::vector<std::uint16_t>& codes, const char* fallbackText) {
     const char* gxt = options.get("--gxt");
     const char* key = options.get("--key");
     if ((gxt == nullptr) != (key == nullptr)) {
-        usage("--gxt and --key go together");
-        return false;
+        return usage("--gxt and --key go together");
     }
     if (gxt != nullptr) {
         if (options.get("--text") != nullptr) {
-            usage("either --text or --gxt with --key");
-            return false;
+            return usage("either --text or --gxt with --key");
         }
         GxtText text;
         std::string why;
         if (!readGxtFile(gxt, text, why)) {
-            failed(gxt, why);
-            return false;
+            return failed(gxt, why);
         }
         const GxtEntry* entry = findGxtEntry(text, key);
         if (entry == nullptr) {
             bool unseen = false;
             for (const std::string& other : text.unseenKeys) unseen = unseen || other == key;
-            failed(gxt, unseen ? std::string("the key ") + key + " lies past the 256 KiB the game reads"
-                               : std::string("has no key ") + key);
-            return false;
+            return failed(gxt, unseen ? std::string("the key ") + key + " lies past the 256 KiB the game reads"
+                                      : std::string("has no key ") + key);
         }
         codes = entry->codes;
-        return true;
+        return 0;
     }
     std::string text = options.get("--text") != nullptr ? textOption(static_cast<int>(argc), argv, first, "--text") : "";
     if (options.get("--text") == nullptr) {
         if (fallbackText == nullptr) {
-            usage("--text TEXT or --gxt FILE --key KEY is needed");
-            return false;
+            return usage("--text TEXT or --gxt FILE --key KEY is needed");
         }
         text = fallbackText;
     }
     int skipped = 0;
     codes = codesOfText(text, map, skipped);
     if (skipped > 0) std::printf("warning: %d characters have no code in the game and were left out\n", skipped);
-    return true;
+    return 0;
 }
 
 bool readStyle(const char* name, TextStyle& style) {
@@ -111,19 +106,17 @@ bool readStyle(const char* name, TextStyle& style) {
 }
 
 std::string readableLayout(const TextLayout& layout, const CharMap& map) {
-    char text[256];
     std::string out;
     for (std::size_t n = 0; n < layout.lines.size(); ++n) {
         const LaidLine& line = layout.lines[n];
         std::vector<std::uint16_t> codes;
         for (const LaidGlyph& glyph : line.glyphs) codes.push_back(glyph.code);
-        std::snprintf(text, sizeof text, "line %zu at %.2f, %.2f, length %.2f: ", n + 1, line.x, line.y, line.length);
-        out += text + utf8OfCodes(codes, map) + "\n";
+        out += "line " + std::to_string(n + 1) + " at " + numberText(line.x) + ", " + numberText(line.y) + ", length " +
+               numberText(line.length) + ": " + utf8OfCodes(codes, map) + "\n";
     }
     if (layout.hasBox) {
-        std::snprintf(text, sizeof text, "box %.2f, %.2f to %.2f, %.2f\n", layout.box[0], layout.box[1], layout.box[2],
-                      layout.box[3]);
-        out += text;
+        out += "box " + numberText(layout.box[0]) + ", " + numberText(layout.box[1]) + " to " + numberText(layout.box[2]) +
+               ", " + numberText(layout.box[3]) + "\n";
     }
     out += layout.hangs ? "hangs: the game would hang counting its lines\n" : "hangs: no\n";
     return out;
@@ -150,7 +143,7 @@ int runLayoutCommand(int argc, char** argv) {
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     std::vector<std::uint16_t> codes;
-    if (!textCodes(count, rest.data(), 2, options, mapGiven ? &map : nullptr, codes, nullptr)) return 1;
+    if (const int status = textCodes(count, rest.data(), 2, options, mapGiven ? &map : nullptr, codes, nullptr)) return status;
     const TextLayout layout = layoutText(codes, style, table);
     const std::string out = flags[0] ? layoutJson(layout) + "\n" : readableLayout(layout, map);
     std::fputs(out.c_str(), stdout);
@@ -183,8 +176,8 @@ int runGxtCommand(int argc, char** argv) {
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
-        std::fprintf(stderr, "warning: %zu entries lie past the 256 KiB the game reads, and are left out\n",
-                     text.unseenKeys.size());
+        std::fprintf(stderr, "warning: %lu entries lie past the 256 KiB the game reads, and are left out\n",
+                     static_cast<unsigned long>(text.unseenKeys.size()));
     }
     return 0;
 }
@@ -230,8 +223,8 @@ int runCheckCommand(int argc, char** argv) {
     const std::string out = gxtCheckText(check);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
-        std::printf("warning: %zu entries lie past the 256 KiB the game reads and were not checked\n",
-                    text.unseenKeys.size());
+        std::printf("warning: %lu entries lie past the 256 KiB the game reads and were not checked\n",
+                    static_cast<unsigned long>(text.unseenKeys.size()));
     }
     if (fonts == nullptr) std::printf("note: without --fonts, glyph cells were not looked at\n");
     return flags[0] && check.hangs ? 1 : 0;
@@ -276,7 +269,9 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
-    if (!textCodes(argc, argv, 4, options, mapGiven ? &map : nullptr, request.codes, kDefaultPreviewText)) return 1;
+    if (const int status = textCodes(argc, argv, 4, options, mapGiven ? &map : nullptr, request.codes, kDefaultPreviewText)) {
+        return status;
+    }
     DictionaryFile dictionary;
     TextureDictionary textures;
     if (!openTextureDictionary(argv[2], dictionary, textures, why)) return failed(argv[2], why);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -76,6 +75,8 @@ std::vector<Word> wordsOf(const std::vector<std::uint16_t>& codes, const TextSty
 bool centredStyle(const TextStyle& style) { return style.align == TextAlign::centre; }
 bool rightStyle(const TextStyle& style) { return style.align == TextAlign::right; }
 
+}  // namespace
+
 std::string numberText(double value) {
     const long long tenThousandths = std::llround(value * 10000);
     const long long whole = tenThousandths / 10000;
@@ -84,16 +85,13 @@ std::string numberText(double value) {
     text += std::to_string(whole);
     if (fraction != 0) {
         if (fraction < 0) fraction = -fraction;
-        char digits[8];
-        std::snprintf(digits, sizeof digits, ".%04lld", fraction);
-        std::string part = digits;
+        std::string part = std::to_string(fraction);
+        part = "." + std::string(4 - part.size(), '0') + part;
         while (part.back() == '0') part.pop_back();
         text += part;
     }
     return text;
 }
-
-}  // namespace
 
 double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table) {
     if (code < 32 || code >= 32 + kPropCount || style.font < 0 || style.font >= kFontCount) return 0;

@@ -44,3 +44,7 @@ std::string layoutJson(const TextLayout& layout);
 // The advance of one code in design units: its width × scale x; 0 for a code
 // with no slot in the table (below 32 or past 223).
 double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table);
+
+// A design-unit number as the layout prints it: at most 4 decimals, no
+// trailing zeros, the same bytes on every platform.
+std::string numberText(double value);
