@@ -108,12 +108,12 @@ HttpResponse folderResponse(StudioState& state) {
     json::array tables;
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
+                                     {"texts", json::value_from(gxtFilesInFolder())},
+                                     {"styles", builtInStylesJson()},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},
-                                     {"targets", targetsInFolder()},
-                                     {"texts", json::value_from(gxtFilesInFolder())},
-                                     {"styles", builtInStylesJson()}});
+                                     {"targets", targetsInFolder()}});
 }
 
 HttpResponse readTableResponse(const std::string& name) {
