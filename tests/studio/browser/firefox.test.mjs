@@ -1,5 +1,9 @@
 // The page's cases in Debian's Firefox ESR, over WebDriver BiDi.
 import { pageCases } from './page_cases.mjs';
+import { textCases } from './text_cases.mjs';
 import { browsersWanted } from './support.mjs';
 
-if (browsersWanted().includes('firefox')) pageCases('firefox');
+if (browsersWanted().includes('firefox')) {
+  pageCases('firefox');
+  textCases('firefox');
+}

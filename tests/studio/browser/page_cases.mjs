@@ -24,7 +24,7 @@ const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 const leftovers = [];
 
 // One folder, one program and one page for a case; the page may show no error.
-async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
+export async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();
   const leftover = { folder };
   leftovers.push(leftover);
@@ -45,18 +45,21 @@ async function session(browser, t, { allowed = [], prepare, ready = true } = {})
   return { folder, studio, page, ended, file: (name) => path.join(folder, name) };
 }
 
+// Ends what a failed case left running.
+export async function endLeftovers() {
+  for (const { folder, studio, page } of leftovers.splice(0)) {
+    if (page) await closePage(page).catch(() => {});
+    if (studio) studio.child.kill('SIGKILL');
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 export function pageCases(browserName) {
   describe(`Glyphstudio in ${browserName}${UNDER_WINE ? ' (Glyphstudio.exe under Wine)' : ''}`, { timeout: 240000 }, () => {
     let browser;
     before(async () => { browser = await launchBrowser(browserName); });
     after(async () => { if (browser) await browser.close(); });
-    afterEach(async () => {
-      for (const { folder, studio, page } of leftovers.splice(0)) {
-        if (page) await closePage(page).catch(() => {});
-        if (studio) studio.child.kill('SIGKILL');
-        fs.rmSync(folder, { recursive: true, force: true });
-      }
-    });
+    afterEach(endLeftovers);
 
     test('dragging a marker sets the width and redraws the preview; Save writes the text byte for byte', async (t) => {
       const s = await session(browser, t);
