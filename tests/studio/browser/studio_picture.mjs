@@ -14,6 +14,7 @@ const browser = await launchBrowser('chromium');
 try {
   const page = await openPage(browser, studio);
   await page.setViewport({ width: 1280, height: 860 });
+  await page.select('#text-style', 'none');  // the texture's own pixels, with the compared table
   await page.type('#preview-text', 'Glyphstudio: drag a width,\nsee the text follow');
   await page.select('#compare-choice', 'saved');
   const drawn = await previewsDrawn(page);
