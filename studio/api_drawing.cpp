@@ -33,6 +33,19 @@ const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& r
     return texture;
 }
 
+bool isBuiltInOrFolderFile(const std::string& name, bool builtIn, const char* what, HttpResponse& refusal) {
+    const std::string kind = what;
+    if (!builtIn && !isPlainFileName(name)) {
+        refusal = errorResponse(400, "\"" + kind + "\" must name a built-in " + kind + " or a " + kind + " file in the folder");
+        return false;
+    }
+    if (!builtIn && !pathExists(name.c_str())) {
+        refusal = errorResponse(404, name + ": no built-in " + kind + " of that name and no such file in the folder");
+        return false;
+    }
+    return true;
+}
+
 bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpResponse& refusal) {
     given = false;
     const json::value* value = request.if_contains("map");
@@ -44,14 +57,7 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
     const std::string name(value->get_string());
     bool builtIn = false;
     for (int i = 0; i < kBuiltInCharMapCount; ++i) builtIn = builtIn || name == kBuiltInCharMaps[i].name;
-    if (!builtIn && !isPlainFileName(name)) {
-        refusal = errorResponse(400, "\"map\" must name a built-in map or a map file in the folder");
-        return false;
-    }
-    if (!builtIn && !pathExists(name.c_str())) {
-        refusal = errorResponse(404, name + ": no built-in map of that name and no such file in the folder");
-        return false;
-    }
+    if (!isBuiltInOrFolderFile(name, builtIn, "map", refusal)) return false;
     std::string why;
     if (!charMapByName(name.c_str(), map, why)) {
         refusal = errorResponse(400, why);

@@ -79,16 +79,7 @@ bool stringMember(const json::object& request, const char* name, const std::stri
 
 // A built-in style's name or a style file directly in the folder, as the map is.
 bool styleByName(const std::string& name, TextStyle& style, HttpResponse& refusal) {
-    if (builtInStyle(name) == nullptr) {
-        if (!isPlainFileName(name)) {
-            refusal = errorResponse(400, "a style must be a built-in style's name or a style file in the folder");
-            return false;
-        }
-        if (!pathExists(name.c_str())) {
-            refusal = errorResponse(404, name + ": no built-in style of that name and no such file in the folder");
-            return false;
-        }
-    }
+    if (!isBuiltInOrFolderFile(name, builtInStyle(name) != nullptr, "style", refusal)) return false;
     std::string why;
     if (!textStyleByName(name.c_str(), style, why)) {
         refusal = errorResponse(400, why);

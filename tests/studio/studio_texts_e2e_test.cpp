@@ -89,7 +89,9 @@ protected:
     void TearDown() override {
         if (studio_ == nullptr || !studio_->started()) return;
         EXPECT_EQ(studio_->quit(), 0);
-        if (isNativeProgram()) EXPECT_EQ(studio_->errors(), "");
+        if (isNativeProgram()) {
+            EXPECT_EQ(studio_->errors(), "");
+        }
     }
     HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
         return studio_->request(method, target, body);
@@ -102,6 +104,18 @@ protected:
         json::value value = json::parse(answer.body, error);
         EXPECT_FALSE(error) << answer.body;
         return value;
+    }
+
+    // Glyphlens run with lensArguments, then Glyphstudio asked for the same
+    // at route with the fonts and members; both must succeed.
+    HttpAnswer askBoth(const std::string& lensArguments, const std::string& route, const std::string& members,
+                       std::string& lensOutput) {
+        const ProgramRun lens = runLens(folder_, lensArguments);
+        EXPECT_EQ(lens.exitStatus, 0) << lensArguments << ": " << lens.errors;
+        lensOutput = lens.output;
+        const HttpAnswer answer = request("POST", route, "{\"fonts\":" + fontsJson(textTable()) + "," + members + "}");
+        EXPECT_EQ(answer.status, 200) << members << ": " << answer.body;
+        return answer;
     }
 
     ScratchDir folder_;
@@ -214,12 +228,10 @@ TEST_F(StudioTexts, TheLayoutIsWhatGlyphlensLayoutPrints) {
          "--style zone --text \"$(printf '\\320\\226A')\" --map russian"},
     };
     for (const auto& c : cases) {
-        const ProgramRun lens = runLens(folder_, std::string("layout --json --table table.txt ") + c.lens);
-        ASSERT_EQ(lens.exitStatus, 0) << c.lens << ": " << lens.errors;
-        const HttpAnswer answer = request("POST", "/api/layout", "{\"fonts\":" + fonts + "," + c.body + "}");
-        ASSERT_EQ(answer.status, 200) << c.body << ": " << answer.body;
+        std::string printed;
+        const HttpAnswer answer = askBoth(std::string("layout --json --table table.txt ") + c.lens, "/api/layout", c.body, printed);
         EXPECT_EQ(answer.header("content-type"), "application/json; charset=utf-8");
-        EXPECT_EQ(answer.body + "\n", lens.output) << c.body;
+        EXPECT_EQ(answer.body + "\n", printed) << c.body;
     }
 
     const struct {
@@ -256,10 +268,9 @@ TEST_F(StudioTexts, TheStyledPreviewIsGlyphlenssOwnPicture) {
          "--style subtitle --screen 800x600 --ground '#204060'"},
     };
     for (const auto& c : cases) {
-        const ProgramRun lens = runLens(folder_, std::string("preview models/fonts.txd table.txt --out lens.png ") + c.lens);
-        ASSERT_EQ(lens.exitStatus, 0) << c.lens << ": " << lens.errors;
-        const HttpAnswer answer = request("POST", "/api/preview", "{\"fonts\":" + fonts + "," + c.body + "}");
-        ASSERT_EQ(answer.status, 200) << c.body << ": " << answer.body;
+        std::string printed;
+        const HttpAnswer answer =
+            askBoth(std::string("preview models/fonts.txd table.txt --out lens.png ") + c.lens, "/api/preview", c.body, printed);
         EXPECT_EQ(answer.header("content-type"), "image/png");
         expectSameImage(decodePng(answer.body), readPng(folder_.file("lens.png")), c.body);
     }
