@@ -306,6 +306,10 @@ function wireTexts() {
   $('gxt-search').addEventListener('input', renderEntries);
   $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); });
   $('text-screen').addEventListener('change', schedulePreview);
+  // "The font's own" style follows the font: checked in it too. The tabs'
+  // own handlers, on the buttons, have run by the time the click gets here.
+  $('font-tabs').addEventListener('click', scheduleTextCheck);
+  $('preview-font').addEventListener('change', scheduleTextCheck);
   // Typing a text of one's own shows it instead of the entry.
   $('preview-text').addEventListener('input', () => {
     if (texts.shownKey === null) return;
