@@ -2,33 +2,16 @@
 // screen in the subtitle style, in the process as Glyphstudio draws it: the
 // drawing (ground, layout, glyphs) and the PNG at the quick level Glyphstudio
 // sends; median of eleven, in milliseconds.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gxt_reader.h"
+#include "median_time.h"
 #include "png_file.h"
 #include "prop_text_reader.h"
 #include "styled_preview.h"
 #include "txd_reader.h"
-
-namespace {
-
-template <typename Work>
-double medianMilliseconds(Work work) {
-    std::vector<double> times;
-    for (int run = 0; run < 11; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[5];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -51,9 +34,9 @@ int main(int argc, char** argv) {
     StyledPreviewRequest request{&textures, &table, *builtInStyle("subtitle"), entry->codes, 1920, 1080,
                                  kStreetGround, nullptr};
     Canvas canvas{};
-    const double drawing = medianMilliseconds([&] { renderStyledPreview(request, canvas, why); });
+    const double drawing = medianMilliseconds(11, [&] { renderStyledPreview(request, canvas, why); });
     std::vector<unsigned char> png;
-    const double encoding = medianMilliseconds([&] { encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel); });
+    const double encoding = medianMilliseconds(11, [&] { encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel); });
     std::printf("%.1f %.1f %zu\n", drawing, encoding, png.size());
     return 0;
 }

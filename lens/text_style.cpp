@@ -273,13 +273,9 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
         return true;
     }
     std::vector<unsigned char> bytes;
-    switch (readWholeFile(nameOrFile, kLargestStyleFile, bytes)) {
-        case WholeFileRead::read: break;
-        case WholeFileRead::missing:
-            why = std::string(nameOrFile) + ": no built-in style of that name and no style file";
-            return false;
-        case WholeFileRead::unreadable: why = std::string(nameOrFile) + ": cannot be read"; return false;
-        case WholeFileRead::tooLarge: why = std::string(nameOrFile) + ": too large for a style file"; return false;
+    if (!readWholeInput(nameOrFile, kLargestStyleFile, "is larger than any style file (64 KiB)", bytes, why)) {
+        why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file it " + why;
+        return false;
     }
     std::string name = nameOrFile;
     const std::size_t slash = name.find_last_of("/\\");
