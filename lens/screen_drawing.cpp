@@ -15,6 +15,11 @@ constexpr double kPagerRowsPerTexture = 16;
 constexpr int kPagerFont = 1;
 constexpr int kDroppedAlpha = 2;  // fragments of this alpha or less are not drawn
 
+// The pixels a drawing may touch: [left, right) × [top, bottom).
+struct Clip {
+    int left, top, right, bottom;
+};
+
 struct Quad {
     double x0, y0, x1, y1;  // screen pixels
     double u0, v0, u1, v1;  // texture coordinates
@@ -56,11 +61,15 @@ void pixelSpan(double from, double to, int size, int& first, int& end) {
 
 // The quad's pixels, each the texture filtered bilinearly at its centre's
 // texture coordinates, times colour; fragments of alpha 2 or less dropped.
-void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColour colour) {
+void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColour colour, const Clip& clip) {
     if (!(quad.x1 > quad.x0) || !(quad.y1 > quad.y0)) return;
     int left = 0, right = 0, top = 0, bottom = 0;
     pixelSpan(quad.x0, quad.x1, canvas.width, left, right);
     pixelSpan(quad.y0, quad.y1, canvas.height, top, bottom);
+    left = std::max(left, clip.left);
+    right = std::min(right, clip.right);
+    top = std::max(top, clip.top);
+    bottom = std::min(bottom, clip.bottom);
     if (left >= right || top >= bottom) return;
     const double tint[4] = {colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0};
     std::vector<Tap> columns(static_cast<std::size_t>(right - left));
@@ -124,16 +133,20 @@ void fillGroundPicture(Canvas& canvas, int width, int height, const Canvas& pict
     stretched.rgba = picture.rgba;
     stretched.rgba.resize(static_cast<std::size_t>(stretched.width) * stretched.height * 4);
     const Quad whole{0, 0, static_cast<double>(width), static_cast<double>(height), 0, 0, 1, 1};
-    drawQuad(canvas, stretched, whole, TextColour{255, 255, 255, 255});
+    drawQuad(canvas, stretched, whole, TextColour{255, 255, 255, 255}, Clip{0, 0, width, height});
 }
 
 void drawTextLayout(const TextLayout& layout, const TextStyle& style, const PropTable& table, const Texture& texture,
                     Canvas& canvas) {
     const double sx = canvas.width / kDesignWidth;
     const double sy = canvas.height / kDesignHeight;
+    // Text in a panel (the pager's) shows only inside it, as through the pager's window.
+    Clip clip{0, 0, canvas.width, canvas.height};
     if (style.panel.on) {
         fillRect(canvas, style.panel.left * sx, style.panel.top * sy, style.panel.right * sx, style.panel.bottom * sy,
                  style.panel.colour);
+        pixelSpan(style.panel.left * sx, style.panel.right * sx, canvas.width, clip.left, clip.right);
+        pixelSpan(style.panel.top * sy, style.panel.bottom * sy, canvas.height, clip.top, clip.bottom);
     }
     if (layout.hasBox) {
         fillRect(canvas, layout.box[0] * sx, layout.box[1] * sy, layout.box[2] * sx, layout.box[3] * sy,
@@ -170,9 +183,9 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
                 shadowQuad.x1 += shadow;
                 shadowQuad.y0 += shadow;
                 shadowQuad.y1 += shadow;
-                drawQuad(canvas, texture, shadowQuad, style.shadowColour);
+                drawQuad(canvas, texture, shadowQuad, style.shadowColour, clip);
             }
-            drawQuad(canvas, texture, quad, glyph.colour);
+            drawQuad(canvas, texture, quad, glyph.colour, clip);
         }
     }
 }
