@@ -63,18 +63,6 @@ bool outputsAreNoInputs(const ForgeRequest& request) {
     return true;
 }
 
-// An input read whole; false, with why, when it cannot be.
-bool readInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
-               std::string& why) {
-    switch (readWholeFile(path, largest, bytes)) {
-        case WholeFileRead::read: return true;
-        case WholeFileRead::missing: why = "cannot be opened (no regular file)"; return false;
-        case WholeFileRead::unreadable: why = "cannot be read"; return false;
-        case WholeFileRead::tooLarge: why = tooLarge; return false;
-    }
-    return false;
-}
-
 std::string baseNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -153,7 +141,7 @@ int runForge(int argc, char** argv) {
     }
     std::vector<unsigned char> fontBytes;
     FontFile font{};
-    if (!readInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why) ||
+    if (!readWholeInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why) ||
         !checkFontFile(ByteSpan{fontBytes.data(), fontBytes.size()}, font, why)) {
         return failed(request.font, why + "; nothing was written");
     }
@@ -173,7 +161,7 @@ int runForge(int argc, char** argv) {
     std::vector<unsigned char> baseBytes;
     TextureDictionary baseTextures;
     if (request.base != nullptr &&
-        !readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
+        !readWholeInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
                    baseBytes, why)) {
         return failed(request.base, why + "; nothing was written");
     }

@@ -10,11 +10,8 @@
 
 namespace {
 
-constexpr std::size_t kPadding = 4096;
-
 bool readWithPadding(const std::uint8_t* data, std::size_t size, unsigned char padding, GxtText& text, std::string& why) {
-    std::vector<unsigned char> buffer(size + kPadding, padding);
-    if (size > 0) std::memcpy(buffer.data(), data, size);
+    const std::vector<unsigned char> buffer = paddedCopy(data, size, padding);
     return readGxt(ByteSpan{buffer.data(), size}, text, why);
 }
 

@@ -10,12 +10,9 @@
 
 namespace {
 
-constexpr std::size_t kPadding = 4096;
-
 bool readWithPadding(const std::uint8_t* data, std::size_t size, unsigned char padding, TextureDictionary& textures,
                      std::string& why) {
-    std::vector<unsigned char> buffer(size + kPadding, padding);
-    if (size > 0) std::memcpy(buffer.data(), data, size);
+    const std::vector<unsigned char> buffer = paddedCopy(data, size, padding);
     return readTextureDictionary(ByteSpan{buffer.data(), size}, textures, why);
 }
 

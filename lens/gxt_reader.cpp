@@ -76,13 +76,7 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
 
 bool readGxtFile(const char* path, GxtText& text, std::string& why) {
     std::vector<unsigned char> bytes;
-    switch (readWholeFile(path, kLargestGxtFile, bytes)) {
-        case WholeFileRead::read: break;
-        case WholeFileRead::missing: return refuse(why, "no such file");
-        case WholeFileRead::unreadable: return refuse(why, "cannot be read");
-        case WholeFileRead::tooLarge:
-            return refuse(why, "larger than " + std::to_string(kLargestGxtFile / (1024 * 1024)) + " MiB: no text file");
-    }
+    if (!readWholeInput(path, kLargestGxtFile, "is larger than any text file (64 MiB)", bytes, why)) return false;
     return readGxt(ByteSpan{bytes.data(), bytes.size()}, text, why);
 }
 

@@ -142,11 +142,6 @@ bool decodePng(const ByteSpan& bytes, Canvas& image, std::string& why) {
 
 bool readPngFile(const char* path, Canvas& image, std::string& why) {
     std::vector<unsigned char> bytes;
-    switch (readWholeFile(path, kLargestPngFile, bytes)) {
-        case WholeFileRead::read: break;
-        case WholeFileRead::missing: return refuse(why, "no such file");
-        case WholeFileRead::unreadable: return refuse(why, "cannot be read");
-        case WholeFileRead::tooLarge: return refuse(why, "larger than 256 MiB: no picture for a ground");
-    }
+    if (!readWholeInput(path, kLargestPngFile, "is larger than any picture for a ground (256 MiB)", bytes, why)) return false;
     return decodePng(ByteSpan{bytes.data(), bytes.size()}, image, why);
 }

@@ -15,43 +15,30 @@ constexpr double kPagerRowsPerTexture = 16;
 constexpr int kPagerFont = 1;
 constexpr int kDroppedAlpha = 2;  // fragments of this alpha or less are not drawn
 
+// The pixels a drawing may touch: [left, right) × [top, bottom).
+struct Clip {
+    int left, top, right, bottom;
+};
+
 struct Quad {
     double x0, y0, x1, y1;  // screen pixels
     double u0, v0, u1, v1;  // texture coordinates
 };
 
-struct Sample {
-    double c[4];
+// Where bilinear filtering takes its two texels along one axis, and the
+// weight of the second: the coordinate c (0 … 1) at texel centres (i + 0.5) / size,
+// the edges clamped.
+struct Tap {
+    int first, second;
+    double weight;
 };
 
-const unsigned char* texel(const Texture& texture, long x, long y) {
-    x = std::min<long>(std::max<long>(x, 0), texture.width - 1);
-    y = std::min<long>(std::max<long>(y, 0), texture.height - 1);
-    return &texture.rgba[(static_cast<std::size_t>(y) * texture.width + static_cast<std::size_t>(x)) * 4];
-}
-
-// Bilinear filtering at texture coordinates (u, v), texel centres at
-// (i + 0.5) / size, the edges clamped.
-Sample sampleBilinear(const Texture& texture, double u, double v) {
-    const double tx = u * texture.width - 0.5;
-    const double ty = v * texture.height - 0.5;
-    const double fx = std::floor(tx);
-    const double fy = std::floor(ty);
-    const double ax = tx - fx;
-    const double ay = ty - fy;
-    const long x = static_cast<long>(fx);
-    const long y = static_cast<long>(fy);
-    const unsigned char* p00 = texel(texture, x, y);
-    const unsigned char* p10 = texel(texture, x + 1, y);
-    const unsigned char* p01 = texel(texture, x, y + 1);
-    const unsigned char* p11 = texel(texture, x + 1, y + 1);
-    Sample sample{};
-    for (int c = 0; c < 4; ++c) {
-        const double top = p00[c] + (p10[c] - p00[c]) * ax;
-        const double bottom = p01[c] + (p11[c] - p01[c]) * ax;
-        sample.c[c] = top + (bottom - top) * ay;
-    }
-    return sample;
+Tap tapOf(double c, int size) {
+    const double t = c * size - 0.5;
+    const double floored = std::floor(t);
+    const double clamped = std::min(std::max(floored, -1.0), static_cast<double>(size));
+    const int i = static_cast<int>(clamped);
+    return Tap{std::min(std::max(i, 0), size - 1), std::min(std::max(i + 1, 0), size - 1), t - floored};
 }
 
 unsigned char byteOf(double value) {
@@ -72,19 +59,43 @@ void pixelSpan(double from, double to, int size, int& first, int& end) {
     end = static_cast<int>(std::min(static_cast<double>(size), std::ceil(std::min(static_cast<double>(size) + 1, to) - 0.5)));
 }
 
-void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColour colour) {
+// The quad's pixels, each the texture filtered bilinearly at its centre's
+// texture coordinates, times colour; fragments of alpha 2 or less dropped.
+void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColour colour, const Clip& clip) {
     if (!(quad.x1 > quad.x0) || !(quad.y1 > quad.y0)) return;
     int left = 0, right = 0, top = 0, bottom = 0;
     pixelSpan(quad.x0, quad.x1, canvas.width, left, right);
     pixelSpan(quad.y0, quad.y1, canvas.height, top, bottom);
+    left = std::max(left, clip.left);
+    right = std::min(right, clip.right);
+    top = std::max(top, clip.top);
+    bottom = std::min(bottom, clip.bottom);
+    if (left >= right || top >= bottom) return;
     const double tint[4] = {colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0};
+    std::vector<Tap> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        const double u = quad.u0 + (x + 0.5 - quad.x0) / (quad.x1 - quad.x0) * (quad.u1 - quad.u0);
+        columns[static_cast<std::size_t>(x - left)] = tapOf(u, texture.width);
+    }
+    const std::size_t stride = static_cast<std::size_t>(texture.width) * 4;
     for (int y = top; y < bottom; ++y) {
         const double v = quad.v0 + (y + 0.5 - quad.y0) / (quad.y1 - quad.y0) * (quad.v1 - quad.v0);
+        const Tap row = tapOf(v, texture.height);
+        const unsigned char* upper = &texture.rgba[static_cast<std::size_t>(row.first) * stride];
+        const unsigned char* lower = &texture.rgba[static_cast<std::size_t>(row.second) * stride];
         for (int x = left; x < right; ++x) {
-            const double u = quad.u0 + (x + 0.5 - quad.x0) / (quad.x1 - quad.x0) * (quad.u1 - quad.u0);
-            const Sample sample = sampleBilinear(texture, u, v);
+            const Tap& column = columns[static_cast<std::size_t>(x - left)];
+            const unsigned char* p00 = upper + static_cast<std::size_t>(column.first) * 4;
+            const unsigned char* p10 = upper + static_cast<std::size_t>(column.second) * 4;
+            const unsigned char* p01 = lower + static_cast<std::size_t>(column.first) * 4;
+            const unsigned char* p11 = lower + static_cast<std::size_t>(column.second) * 4;
+            if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;  // alpha 0 wherever it filters
             unsigned char fragment[4];
-            for (int c = 0; c < 4; ++c) fragment[c] = byteOf(sample.c[c] * tint[c]);
+            for (int c = 0; c < 4; ++c) {
+                const double upperValue = p00[c] + (p10[c] - p00[c]) * column.weight;
+                const double lowerValue = p01[c] + (p11[c] - p01[c]) * column.weight;
+                fragment[c] = byteOf((upperValue + (lowerValue - upperValue) * row.weight) * tint[c]);
+            }
             if (fragment[3] <= kDroppedAlpha) continue;
             blendPixel(canvas, x, y, fragment);
         }
@@ -122,16 +133,20 @@ void fillGroundPicture(Canvas& canvas, int width, int height, const Canvas& pict
     stretched.rgba = picture.rgba;
     stretched.rgba.resize(static_cast<std::size_t>(stretched.width) * stretched.height * 4);
     const Quad whole{0, 0, static_cast<double>(width), static_cast<double>(height), 0, 0, 1, 1};
-    drawQuad(canvas, stretched, whole, TextColour{255, 255, 255, 255});
+    drawQuad(canvas, stretched, whole, TextColour{255, 255, 255, 255}, Clip{0, 0, width, height});
 }
 
 void drawTextLayout(const TextLayout& layout, const TextStyle& style, const PropTable& table, const Texture& texture,
                     Canvas& canvas) {
     const double sx = canvas.width / kDesignWidth;
     const double sy = canvas.height / kDesignHeight;
+    // Text in a panel (the pager's) shows only inside it, as through the pager's window.
+    Clip clip{0, 0, canvas.width, canvas.height};
     if (style.panel.on) {
         fillRect(canvas, style.panel.left * sx, style.panel.top * sy, style.panel.right * sx, style.panel.bottom * sy,
                  style.panel.colour);
+        pixelSpan(style.panel.left * sx, style.panel.right * sx, canvas.width, clip.left, clip.right);
+        pixelSpan(style.panel.top * sy, style.panel.bottom * sy, canvas.height, clip.top, clip.bottom);
     }
     if (layout.hasBox) {
         fillRect(canvas, layout.box[0] * sx, layout.box[1] * sy, layout.box[2] * sx, layout.box[3] * sy,
@@ -168,9 +183,9 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
                 shadowQuad.x1 += shadow;
                 shadowQuad.y0 += shadow;
                 shadowQuad.y1 += shadow;
-                drawQuad(canvas, texture, shadowQuad, style.shadowColour);
+                drawQuad(canvas, texture, shadowQuad, style.shadowColour, clip);
             }
-            drawQuad(canvas, texture, quad, glyph.colour);
+            drawQuad(canvas, texture, quad, glyph.colour, clip);
         }
     }
 }

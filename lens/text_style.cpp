@@ -13,6 +13,9 @@ constexpr TextColour kNone = {0, 0, 0, 0};
 constexpr TextPanel kNoPanel = {false, 0, 0, 0, 0, kNone};
 // Far enough that no line of a text reaches it: no wrap.
 constexpr double kNoWrap = 1000000;
+// Far beyond any of the game's (2 at most), and small enough that no
+// position of a glyph grows past what a double holds to a ten-thousandth.
+constexpr double kLargestScale = 100;
 // Style files are a few lines; this bounds what is read of one.
 constexpr std::uint64_t kLargestStyleFile = 64 * 1024;
 
@@ -118,11 +121,12 @@ bool failLine(std::string& why, int line, const std::string& what) {
     return false;
 }
 
+// A number no farther from 0 than the widest wrap.
 bool numberOf(const std::string& word, double& value) {
     if (word.empty()) return false;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
-    return *end == '\0' && value > -kNoWrap * 10 && value < kNoWrap * 10;
+    return *end == '\0' && value >= -kNoWrap && value <= kNoWrap;
 }
 
 bool yesNoOf(const std::string& word, bool& value) {
@@ -175,7 +179,8 @@ bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
         }
         return false;
     }
-    if (name == "scale" && count == 3 && numberOf(words[1], a) && numberOf(words[2], b) && a >= 0 && b >= 0) {
+    if (name == "scale" && count == 3 && numberOf(words[1], a) && numberOf(words[2], b) && a >= 0 && b >= 0 &&
+        a <= kLargestScale && b <= kLargestScale) {
         style.scaleX = a;
         style.scaleY = b;
         return true;
@@ -273,13 +278,9 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
         return true;
     }
     std::vector<unsigned char> bytes;
-    switch (readWholeFile(nameOrFile, kLargestStyleFile, bytes)) {
-        case WholeFileRead::read: break;
-        case WholeFileRead::missing:
-            why = std::string(nameOrFile) + ": no built-in style of that name and no style file";
-            return false;
-        case WholeFileRead::unreadable: why = std::string(nameOrFile) + ": cannot be read"; return false;
-        case WholeFileRead::tooLarge: why = std::string(nameOrFile) + ": too large for a style file"; return false;
+    if (!readWholeInput(nameOrFile, kLargestStyleFile, "is larger than any style file (64 KiB)", bytes, why)) {
+        why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file it " + why;
+        return false;
     }
     std::string name = nameOrFile;
     const std::size_t slash = name.find_last_of("/\\");

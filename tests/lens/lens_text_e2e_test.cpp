@@ -156,7 +156,8 @@ TEST_F(LensTexts, LayoutPrintsTheQuadsTheBoxAndTheHang) {
     EXPECT_EQ(run.errors, "[Error] american.gxt: has no key NOPE\n");
     run = runLens(folder, "layout --style comic --table table.txt --text A");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, "[Error] --style: comic: no built-in style of that name and no style file\n");
+    EXPECT_EQ(run.errors, "[Error] --style: comic: no built-in style of that name, and as a style file it cannot be opened (no "
+                          "regular file)\n");
 }
 
 TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {

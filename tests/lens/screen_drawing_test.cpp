@@ -130,6 +130,19 @@ TEST(ScreenDrawing, TheBoxLiesBeneathTheTextStretchedToTheScreen) {
     EXPECT_EQ(pixel(canvas, 319, 114), kGround);
 }
 
+TEST(ScreenDrawing, TextInAPanelShowsOnlyInsideIt) {
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    TextStyle style = quarterStyle();  // A's quad: 100.25 … 108.25
+    style.panel = {true, 90, 40, 105, 60, {0, 0, 0, 255}};
+    Canvas canvas{};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, gradientTexture(), canvas);
+    EXPECT_EQ(pixel(canvas, 104, 51), (std::vector<int>{0, 30, 30}));  // alpha 151 over black: 50 × 151 / 255
+    EXPECT_EQ(pixel(canvas, 105, 51), (std::vector<int>{38, 44, 60}));  // past the panel: the ground
+    EXPECT_EQ(pixel(canvas, 95, 45), (std::vector<int>{0, 0, 0}));
+}
+
 TEST(ScreenDrawing, ScreenSizesAndGroundColoursAreRead) {
     int w = 0, h = 0;
     EXPECT_TRUE(parseScreenSize("1920x1080", w, h));

@@ -296,8 +296,9 @@ TEST(TextStyles, StyleFilesGiveEverySetting) {
     EXPECT_EQ(style.maxLines, 2);
     EXPECT_TRUE(style.countsLines && style.background && !style.proportional && style.panel.on);
 
-    const char* const bad[] = {"font comic\n", "scale 1\n", "colour 1 2 256\n", "align middle\n", "shadow\n",
-                               "maxLines 1.5\n", "scale 1 1\nbase help\n", "wrapX 10 4pt\n"};
+    const char* const bad[] = {"font comic\n",     "scale 1\n",      "scale 101 1\n", "position 2000000 0\n",
+                               "colour 1 2 256\n", "align middle\n", "shadow\n",      "maxLines 1.5\n",
+                               "scale 1 1\nbase help\n", "wrapX 10 4pt\n", "scale nan 1\n"};
     for (const char* text : bad) {
         EXPECT_FALSE(parseTextStyle(text, "bad", style, why)) << text;
         EXPECT_EQ(why.rfind("line ", 0), 0u) << why;
