@@ -190,7 +190,7 @@ let checksDone = 0;
 const runTextCheck = latestWins(async (request) => {
   try {
     const answer = await api.check(request);
-    // A check of a file since closed, or of earlier widths, is dropped.
+    // The answer for a file since closed or changed is dropped.
     if (answer.gxt !== texts.file) return;
     texts.check = answer;
   } catch (failure) {
