@@ -241,9 +241,8 @@ function renderProblems() {
   for (const code of texts.check.codes) {
     const item = document.createElement('li');
     item.className = `problem code ${code.kind}`;
-    const character = code.code >= 32 && code.code < 32 + PROP_COUNT ? characterOf(code.code - 32, state.map) : '';
     const title = FONTS.find((face) => face.key === code.font);
-    item.textContent = `${title ? title.title : code.font} ${character || '?'} (code ${code.code}), used ${code.count} ` +
+    item.textContent = `${title ? title.title : code.font} ${labelOfCodes([code.code])} (code ${code.code}), used ${code.count} ` +
       `time${code.count === 1 ? '' : 's'}: ${code.kind === 'empty' ? 'its cell is empty' : 'its width is 0'}`;
     list.appendChild(item);
   }

@@ -52,16 +52,20 @@ PropTable textTable(std::uint16_t w = 60) {
 }
 
 // Sorted keys: a hanging word, a sentence that wraps, a used Z of width 0,
-// and a code the game's font has no slot for.
+// a used Q with an empty cell, and a code the game's font has no slot for.
 std::string sampleGxt() {
     return makeGxt({{"HANG", asciiCodes("Go WWWWWWW")},
                     {"SENT", asciiCodes("Drive to the marked spot on the map before the time runs out.")},
-                    {"WIDE", {'Z', ' ', 0x402}}});
+                    {"WIDE", {'Z', ' ', 'Q', 0x402}}});
 }
 
-// Every cell opaque white.
+// Every cell opaque white but BANK's Q (index 49: column 1, row 3 of 40 pixels).
 std::string whiteDictionary() {
-    return makeTxd({texture8888("font2", 512, 512, std::vector<unsigned char>(512 * 512 * 4, 255)),
+    std::vector<unsigned char> bank(512 * 512 * 4, 255);
+    for (int y = 3 * 40; y < 4 * 40; ++y) {
+        for (int x = 32; x < 64; ++x) bank[(y * 512 + x) * 4 + 3] = 0;
+    }
+    return makeTxd({texture8888("font2", 512, 512, bank),
                     texture8888("pager", 256, 256, std::vector<unsigned char>(256 * 256 * 4, 255)),
                     texture8888("font1", 512, 512, std::vector<unsigned char>(512 * 512 * 4, 255))});
 }
@@ -300,6 +304,7 @@ TEST_F(StudioTexts, TheCheckFindsWhatGlyphlensCheckFindsWithTheWidthsGiven) {
             const json::value answer =
                 post("/api/check", "{\"fonts\":" + fontsJson(textTable(w)) + ",\"gxt\":\"Text/american.gxt\"" + styles + "}");
             EXPECT_EQ(checkLines(answer, "bank"), withoutLastLine(lens.output)) << "W " << w << styles;
+            EXPECT_NE(lens.output.find("empty 81 1\nempty 1026 1\nzero 90 1\n"), std::string::npos) << lens.output;
             EXPECT_EQ(answer.at("hangs").as_bool(), lens.output.find("hangs help HANG") != std::string::npos);
             EXPECT_EQ(answer.at("keys").as_int64(), 3);
         }
