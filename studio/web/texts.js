@@ -214,7 +214,22 @@ function findingDetail(finding) {
   return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style} (${lines}, widest ${finding.widest})`;
 }
 
+// What the check says of the entry shown, in the style it is shown in.
+function renderShown() {
+  const shown = $('gxt-shown');
+  const style = previewStyle();
+  if (!texts.file || texts.shownKey === null || style === null) {
+    shown.textContent = '';
+    return;
+  }
+  const finding = texts.check && texts.check.texts.find((item) => item.key === texts.shownKey && item.style === style);
+  shown.textContent = finding ? `${texts.shownKey} ${findingDetail(finding)}.` :
+    texts.check ? `${texts.shownKey} fits in ${style}.` : '';
+  shown.classList.toggle('bad', !!finding);
+}
+
 function renderProblems() {
+  renderShown();
   const list = $('problems');
   list.textContent = '';
   const summary = $('problems-summary');
@@ -303,7 +318,7 @@ function fillTextChoices(folder) {
 function wireTexts() {
   $('gxt-choice').addEventListener('change', (event) => openGxt(event.target.value));
   $('gxt-search').addEventListener('input', renderEntries);
-  $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); });
+  $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
   $('text-screen').addEventListener('change', schedulePreview);
   // "The font's own" style follows the font: checked in it too. The tabs'
   // own handlers, on the buttons, have run by the time the click gets here.

@@ -168,6 +168,7 @@ export function textCases(browserName) {
       await s.page.click('#problems button[data-key="WORD"]');
       assert.equal(await newPreview(s.page, drawn), await previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview',
         { fonts: widened, style: 'help', screen: '640x480', gxt: GXT, key: 'WORD' })));
+      assert.match(await text(s.page, '#gxt-shown'), /^WORD would hang the game in help/);
 
       // One press narrower, it fits again.
       await s.page.focus('#grid');
@@ -176,6 +177,7 @@ export function textCases(browserName) {
       await newCheck(s.page, checks);
       assert.deepEqual(await shownKeys(s.page, 'problems'), []);
       assert.match(await text(s.page, '#problems-summary'), /^No problems/);
+      assert.equal(await text(s.page, '#gxt-shown'), 'WORD fits in help.');
 
       // Z, which ZED uses, at width 0: listed, and its cell flagged.
       const z = cellPoint(await gridBox(s.page), Z, fonts[0].prop[Z]);
