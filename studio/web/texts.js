@@ -47,6 +47,10 @@ function styledPreviewFont() {
 function addStyledPreview(body) {
   const style = previewStyle();
   $('preview').classList.toggle('screen', style !== null);
+  // A style of its own names its font; "the font's own" follows the Font choice.
+  const named = style !== null && $('text-style').value !== 'auto';
+  $('preview-font').disabled = named;
+  $('preview-font').title = named ? `The style ${style} names its font` : '';
   if (style === null) return;
   body.style = style;
   body.screen = $('text-screen').value;
