@@ -97,7 +97,7 @@ const char kLensUsage[] =
     "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
     "                 [--style STYLE] [--screen WxH] [--gxt FILE.gxt --key KEY] [--ground COLOUR|PICTURE.png]\n"
     "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
-    "       Glyphlens layout --style STYLE (--text TEXT | --gxt FILE.gxt --key KEY) [--table TABLE.TXT]\n"
+    "       Glyphlens layout --style STYLE --table TABLE.TXT (--text TEXT | --gxt FILE.gxt --key KEY)\n"
     "                 [--map MAP] [--json]\n"
     "       Glyphlens gxt FILE.gxt [--map MAP] [--counts]\n"
     "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"

@@ -250,6 +250,7 @@ bool parseTextStyle(const std::string& text, const std::string& name, TextStyle&
     std::string line;
     int number = 0;
     bool first = true;
+    bool countsGiven = false;
     while (std::getline(lines, line)) {
         ++number;
         const std::size_t hash = line.find('#');
@@ -266,8 +267,11 @@ bool parseTextStyle(const std::string& text, const std::string& name, TextStyle&
         } else if (!settingOf(words, style)) {
             return failLine(why, number, "not a setting: " + words[0] + " (see the README's style files)");
         }
+        countsGiven = countsGiven || words[0] == "countsLines";
         first = false;
     }
+    // The game counts the lines of a text it draws with a box.
+    if (!countsGiven) style.countsLines = style.countsLines || style.background;
     style.name = name;
     return true;
 }

@@ -65,6 +65,6 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
 //   wrapX UNITS [PXpx]           centreSize N         rightJustifyWrap N
 //   background yes|no            backgroundOnlyText yes|no
 //   backgroundColour R G B [A]   shadow PX            shadowColour R G B [A]
-//   position X [PXpx] Y [PXpx]   maxLines N           countsLines yes|no
+//   position X [PXpx] Y [PXpx]   maxLines N           countsLines yes|no (default: as background)
 //   panel LEFT TOP RIGHT BOTTOM R G B [A]
 bool parseTextStyle(const std::string& text, const std::string& name, TextStyle& style, std::string& why);

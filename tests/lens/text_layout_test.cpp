@@ -296,6 +296,14 @@ TEST(TextStyles, StyleFilesGiveEverySetting) {
     EXPECT_EQ(style.maxLines, 2);
     EXPECT_TRUE(style.countsLines && style.background && !style.proportional && style.panel.on);
 
+    // A box: the game counts the lines, unless the file says otherwise.
+    ASSERT_TRUE(parseTextStyle("background yes\n", "boxed", style, why)) << why;
+    EXPECT_TRUE(style.countsLines);
+    ASSERT_TRUE(parseTextStyle("background yes\ncountsLines no\n", "boxed", style, why)) << why;
+    EXPECT_FALSE(style.countsLines);
+    ASSERT_TRUE(parseTextStyle("base help\nbackground no\n", "boxed", style, why)) << why;
+    EXPECT_TRUE(style.countsLines);  // help's own
+
     const char* const bad[] = {"font comic\n",     "scale 1\n",      "scale 101 1\n", "position 2000000 0\n",
                                "colour 1 2 256\n", "align middle\n", "shadow\n",      "maxLines 1.5\n",
                                "scale 1 1\nbase help\n", "wrapX 10 4pt\n", "scale nan 1\n"};
