@@ -85,6 +85,11 @@ bool styleByName(const std::string& name, TextStyle& style, HttpResponse& refusa
         refusal = errorResponse(400, why);
         return false;
     }
+    // The font indexes the fonts' tables and textures.
+    if (style.font < 0 || style.font >= kFontCount) {
+        refusal = errorResponse(400, name + ": the style names no font");
+        return false;
+    }
     return true;
 }
 

@@ -218,6 +218,7 @@ TEST_F(StudioTexts, EntriesPastWhatTheGameReadsAreCountedAsUnseen) {
 }
 
 TEST_F(StudioTexts, TheLayoutIsWhatGlyphlensLayoutPrints) {
+    writeFile(folder_.file("wide.style"), "# the help box, wider and larger\nbase help\nscale 0.6 1.2\nwrapX 400\n");
     start();
     const std::string fonts = fontsJson(textTable());
     const struct {
@@ -230,6 +231,8 @@ TEST_F(StudioTexts, TheLayoutIsWhatGlyphlensLayoutPrints) {
         {"\"style\":\"pager\",\"text\":\"Hi \\u00c4\\nzwei\"", "--style pager --text \"$(printf 'Hi \\303\\204\\nzwei')\""},
         {"\"style\":\"zone\",\"text\":\"\\u0416A\",\"map\":\"russian\"",
          "--style zone --text \"$(printf '\\320\\226A')\" --map russian"},
+        {"\"style\":\"wide.style\",\"gxt\":\"Text/american.gxt\",\"key\":\"SENT\"",
+         "--style wide.style --gxt Text/american.gxt --key SENT"},
     };
     for (const auto& c : cases) {
         std::string printed;
