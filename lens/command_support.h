@@ -17,14 +17,20 @@ int failed(const std::string& file, const std::string& what);
 // One "[Error] WHAT" line and the usage; returns 2.
 int usage(const std::string& what);
 
-// The options after a command's file arguments: --name value pairs.
+// The options after a command's file arguments: --name value pairs, and
+// flags without a value (their value "").
 struct Options {
     std::vector<std::pair<std::string, std::string>> pairs;
-    const char* get(const char* name) const;  // the last value given, or nullptr
+    std::vector<int> valueAt;  // where each value is in argv; 0 for a flag
+    const char* get(const char* name) const;  // the first value given, or nullptr
 };
 
 bool parseOptions(int argc, char** argv, int first, const std::vector<std::string>& allowed, Options& options,
-                  std::string& why);
+                  std::string& why, const std::vector<std::string>& flags = {});
+
+// The first value of the option as UTF-8 text, also where a Windows
+// program's argv cannot hold it; "" when it is not given.
+std::string utf8Option(int argc, char** argv, const Options& options, const char* name);
 
 // A table text into table; false after the error line.
 bool readTable(const char* path, PropTable& table);

@@ -42,9 +42,17 @@ const char* Options::get(const char* name) const {
 }
 
 bool parseOptions(int argc, char** argv, int first, const std::vector<std::string>& allowed, Options& options,
-                  std::string& why) {
+                  std::string& why, const std::vector<std::string>& flags) {
     for (int i = first; i < argc; i += 2) {
         const std::string name = argv[i];
+        bool flag = false;
+        for (const std::string& option : flags) flag = flag || option == name;
+        if (flag) {
+            options.pairs.emplace_back(name, "");
+            options.valueAt.push_back(0);
+            --i;  // a flag takes no value
+            continue;
+        }
         bool known = false;
         for (const std::string& option : allowed) known = known || option == name;
         if (!known) {
@@ -56,8 +64,16 @@ bool parseOptions(int argc, char** argv, int first, const std::vector<std::strin
             return false;
         }
         options.pairs.emplace_back(name, argv[i + 1]);
+        options.valueAt.push_back(i + 1);
     }
     return true;
+}
+
+std::string utf8Option(int argc, char** argv, const Options& options, const char* name) {
+    for (std::size_t i = 0; i < options.pairs.size(); ++i) {
+        if (options.pairs[i].first == name) return options.valueAt[i] > 0 ? utf8Argument(argc, argv, options.valueAt[i]) : "";
+    }
+    return "";
 }
 
 // A table text into table; false after the error line.

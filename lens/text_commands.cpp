@@ -16,36 +16,10 @@
 #include "png_file.h"
 #include "png_read.h"
 #include "styled_preview.h"
-#include "text_argument.h"
 #include "text_layout.h"
 #include "text_style.h"
 
 namespace {
-
-// The arguments from first on without the flags named, which are noted.
-std::vector<char*> withoutFlags(int argc, char** argv, int first, const std::vector<std::string>& flags,
-                                std::vector<bool>& given) {
-    std::vector<char*> rest(argv, argv + first);
-    given.assign(flags.size(), false);
-    for (int i = first; i < argc; ++i) {
-        bool flag = false;
-        for (std::size_t f = 0; f < flags.size(); ++f) {
-            if (flags[f] == argv[i]) given[f] = flag = true;
-        }
-        if (!flag) rest.push_back(argv[i]);
-    }
-    return rest;
-}
-
-// The value of an option that may be UTF-8 text (--text), read as the
-// program's own argument so that a Windows program gets it whole.
-std::string textOption(int argc, char** argv, int first, const char* name) {
-    std::string text;
-    for (int i = first; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], name) == 0) text = utf8Argument(argc, argv, i + 1);
-    }
-    return text;
-}
 
 bool readMap(const Options& options, CharMap& map, bool& given) {
     given = options.get("--map") != nullptr;
@@ -59,8 +33,8 @@ bool readMap(const Options& options, CharMap& map, bool& given) {
 
 // The codes of --gxt FILE --key KEY, or of --text through the map: 0, else
 // the exit status after the error line.
-int textCodes(int argc, char** argv, int first, const Options& options, const CharMap* map,
-               std::vector<std::uint16_t>& codes, const char* fallbackText) {
+int textCodes(int argc, char** argv, const Options& options, const CharMap* map, std::vector<std::uint16_t>& codes,
+              const char* fallbackText) {
     const char* gxt = options.get("--gxt");
     const char* key = options.get("--key");
     if ((gxt == nullptr) != (key == nullptr)) {
@@ -85,7 +59,7 @@ int textCodes(int argc, char** argv, int first, const Options& options, const Ch
         codes = entry->codes;
         return 0;
     }
-    std::string text = options.get("--text") != nullptr ? textOption(static_cast<int>(argc), argv, first, "--text") : "";
+    std::string text = utf8Option(argc, argv, options, "--text");
     if (options.get("--text") == nullptr) {
         if (fallbackText == nullptr) {
             return usage("--text TEXT or --gxt FILE --key KEY is needed");
@@ -125,12 +99,9 @@ std::string readableLayout(const TextLayout& layout, const CharMap& map) {
 }  // namespace
 
 int runLayoutCommand(int argc, char** argv) {
-    std::vector<bool> flags;
-    std::vector<char*> rest = withoutFlags(argc, argv, 2, {"--json"}, flags);
-    const int count = static_cast<int>(rest.size());
     Options options;
     std::string why;
-    if (!parseOptions(count, rest.data(), 2, {"--style", "--text", "--gxt", "--key", "--table", "--map"}, options, why)) {
+    if (!parseOptions(argc, argv, 2, {"--style", "--text", "--gxt", "--key", "--table", "--map"}, options, why, {"--json"})) {
         return usage(why);
     }
     if (options.get("--style") == nullptr) return usage("layout needs --style STYLE");
@@ -143,27 +114,25 @@ int runLayoutCommand(int argc, char** argv) {
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     std::vector<std::uint16_t> codes;
-    if (const int status = textCodes(count, rest.data(), 2, options, mapGiven ? &map : nullptr, codes, nullptr)) return status;
+    if (const int status = textCodes(argc, argv, options, mapGiven ? &map : nullptr, codes, nullptr)) return status;
     const TextLayout layout = layoutText(codes, style, table);
-    const std::string out = flags[0] ? layoutJson(layout) + "\n" : readableLayout(layout, map);
+    const std::string out = options.get("--json") != nullptr ? layoutJson(layout) + "\n" : readableLayout(layout, map);
     std::fputs(out.c_str(), stdout);
     return 0;
 }
 
 int runGxtCommand(int argc, char** argv) {
     if (argc < 3) return usage("gxt needs a text file");
-    std::vector<bool> flags;
-    std::vector<char*> rest = withoutFlags(argc, argv, 3, {"--counts"}, flags);
     Options options;
     std::string why;
-    if (!parseOptions(static_cast<int>(rest.size()), rest.data(), 3, {"--map"}, options, why)) return usage(why);
+    if (!parseOptions(argc, argv, 3, {"--map"}, options, why, {"--counts"})) return usage(why);
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     GxtText text;
     if (!readGxtFile(argv[2], text, why)) return failed(argv[2], why);
     std::string out;
-    if (flags[0]) {
+    if (options.get("--counts") != nullptr) {
         const std::vector<long> counts = gxtCodeCounts(text);
         for (std::size_t code = 0; code < counts.size(); ++code) {
             if (counts[code] != 0) out += std::to_string(code) + " " + std::to_string(counts[code]) + "\n";
@@ -184,12 +153,9 @@ int runGxtCommand(int argc, char** argv) {
 
 int runCheckCommand(int argc, char** argv) {
     if (argc < 3) return usage("check needs a text file");
-    std::vector<bool> flags;
-    std::vector<char*> rest = withoutFlags(argc, argv, 3, {"--strict"}, flags);
     Options options;
     std::string why;
-    if (!parseOptions(static_cast<int>(rest.size()), rest.data(), 3, {"--table", "--fonts", "--map", "--style"}, options,
-                      why)) {
+    if (!parseOptions(argc, argv, 3, {"--table", "--fonts", "--map", "--style"}, options, why, {"--strict"})) {
         return usage(why);
     }
     if (options.get("--table") == nullptr) return usage("check needs --table TABLE.TXT");
@@ -227,7 +193,7 @@ int runCheckCommand(int argc, char** argv) {
                     static_cast<unsigned long>(text.unseenKeys.size()));
     }
     if (fonts == nullptr) std::printf("note: without --fonts, glyph cells were not looked at\n");
-    return flags[0] && check.hangs ? 1 : 0;
+    return options.get("--strict") != nullptr && check.hangs ? 1 : 0;
 }
 
 bool asksForStyledPreview(const Options& options) {
@@ -269,7 +235,7 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
-    if (const int status = textCodes(argc, argv, 4, options, mapGiven ? &map : nullptr, request.codes, kDefaultPreviewText)) {
+    if (const int status = textCodes(argc, argv, options, mapGiven ? &map : nullptr, request.codes, kDefaultPreviewText)) {
         return status;
     }
     DictionaryFile dictionary;

@@ -138,6 +138,14 @@ TEST_F(LensTexts, LayoutPrintsTheQuadsTheBoxAndTheHang) {
               "box 22, 28 to 222, 71.6\n"
               "hangs: the game would hang counting its lines\n");
 
+    // A Russian text through the Russian map, whatever the program's code page; --json may come first.
+    run = runLens(folder, "layout --json --style plain --table table.txt --map russian --text \"\xD0\x9F\xD1\x80\xD0\xB8\"");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find("{\"code\":143,\"x\":8,\"y\":8,\"w\":32,\"h\":20},{\"code\":176,\"x\":24,"), std::string::npos)
+        << run.output;
+    run = runLens(folder, "layout --style plain --table table.txt --map russian --text \"\xD0\x9F\xD1\x80\xD0\xB8\"");
+    EXPECT_EQ(run.output, "line 1 at 8, 8, length 48: \xD0\x9F\xD1\x80\xD0\xB8\nhangs: no\n");
+
     // A style file from a built-in one.
     writeFile(folder.file("wide.style"), "base help\nwrapX 400 -4px\n");
     run = runLens(folder, "layout --style wide.style --table table.txt --gxt american.gxt --key HANG --json");
