@@ -31,15 +31,7 @@ PropTable textTable() {
 }
 
 // Every cell opaque white but BANK's Q (index 49: column 1, row 3), which is empty.
-std::string whiteDictionary() {
-    std::vector<unsigned char> bank(512 * 512 * 4, 255);
-    for (int y = 3 * 40; y < 4 * 40; ++y) {
-        for (int x = 32; x < 64; ++x) bank[(y * 512 + x) * 4 + 3] = 0;
-    }
-    return makeTxd({texture8888("font2", 512, 512, bank),
-                    texture8888("pager", 256, 256, std::vector<unsigned char>(256 * 256 * 4, 255)),
-                    texture8888("font1", 512, 512, std::vector<unsigned char>(512 * 512 * 4, 255))});
-}
+std::string whiteDictionary() { return whiteFontsTxd('Q' - 32); }
 
 // Sorted keys. HANG: in the help box (0.52: W 31.2, its line 226 − 4 − 26 = 196 wide) the
 // word of seven W is 218.4 wide. LONG: eight words of seven A; as a zone name (1.2: A 19.2)

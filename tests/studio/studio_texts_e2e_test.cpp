@@ -59,16 +59,6 @@ std::string sampleGxt() {
                     {"WIDE", {'Z', ' ', 'Q', 0x402}}});
 }
 
-// Every cell opaque white but BANK's Q (index 49: column 1, row 3 of 40 pixels).
-std::string whiteDictionary() {
-    std::vector<unsigned char> bank(512 * 512 * 4, 255);
-    for (int y = 3 * 40; y < 4 * 40; ++y) {
-        for (int x = 32; x < 64; ++x) bank[(y * 512 + x) * 4 + 3] = 0;
-    }
-    return makeTxd({texture8888("font2", 512, 512, bank),
-                    texture8888("pager", 256, 256, std::vector<unsigned char>(256 * 256 * 4, 255)),
-                    texture8888("font1", 512, 512, std::vector<unsigned char>(512 * 512 * 4, 255))});
-}
 
 void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
     EXPECT_GT(expected.width, 0) << what;
@@ -81,7 +71,8 @@ class StudioTexts : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directory(folder_.file("models"));
-        writeFile(folder_.file("models/fonts.txd"), whiteDictionary());
+        // Every cell drawn but BANK's Q.
+        writeFile(folder_.file("models/fonts.txd"), whiteFontsTxd('Q' - 32));
         writeFile(folder_.file("table.txt"), tableText(textTable(), "table.txt"));
         fs::create_directory(folder_.file("Text"));
         writeFile(folder_.file("Text/american.gxt"), sampleGxt());
