@@ -1,50 +1,43 @@
 #include "forge_command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "char_map.h"
-#include "font_faces.h"
-#include "font_file.h"
-#include "font_scale.h"
-#include "forge_options.h"
-#include "forged_texture.h"
-#include "glyph_draw.h"
 #include "file_access.h"
+#include "forge_in_memory.h"
+#include "forge_options.h"
+#include "freetype_font.h"
+#include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "same_file_check.h"
-#include "txd_reader.h"
-#include "txd_writer.h"
 #include "whole_file.h"
 #include "whole_file_read.h"
 
 namespace {
 
-constexpr std::uint64_t kLargestFontFile = 64ull << 20;
 constexpr std::uint64_t kLargestDictionary = 512ull << 20;
-// New dictionaries: the sizes of the translation dictionaries, by font id.
-constexpr int kNewTextureSize[3] = {1024, 256, 512};
-// ... and their order in the file: font1, pager, font2.
-constexpr int kNewTextureOrder[3] = {2, 1, 0};
 
 int failed(const std::string& file, const std::string& what) {
     std::fprintf(stderr, "[Error] %s: %s\n", file.c_str(), what.c_str());
     return 1;
 }
 
-int usage(const std::string& what) {
-    std::fprintf(stderr,
-                 "[Error] %s\n"
-                 "usage: Glyphforge FONT.TTF --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
-                 "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
-                 "       Glyphforge maps\n",
-                 what.c_str());
-    return 2;
-}
+constexpr const char* kUsage =
+    "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
+    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
+    "                  [--face N] [--axis TAG=VALUE]...\n"
+    "       Glyphforge faces FONT\n"
+    "       Glyphforge maps\n"
+    "Draws a font into the game's font textures and writes the widths that match them;\n"
+    "faces lists a font file's faces, maps the built-in character maps.\n"
+    "FONT: a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, --face picks one);\n"
+    "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700)\n";
+
+int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
 // The outputs must be none of the inputs, nor each other, however spelled.
 bool outputsAreNoInputs(const ForgeRequest& request) {
@@ -63,57 +56,13 @@ bool outputsAreNoInputs(const ForgeRequest& request) {
     return true;
 }
 
+bool readFont(const char* path, std::vector<unsigned char>& bytes, std::string& why) {
+    return readWholeInput(path, kLargestFontFile, "is larger than any font this program reads (64 MB)", bytes, why);
+}
+
 std::string baseNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-struct FontReport {
-    int drawn = 0;
-    int missing = 0;
-    int cutOff = 0;
-    float scale = 0;
-};
-
-// Draws every mapped slot the font has into the texture, and sets its width.
-bool drawFont(const FontFile& font, const CharMap& map, const std::vector<std::uint16_t>& glyphs, long em,
-              ForgedTexture& texture, FontProps& widths, bool keepWidths, FontReport& report, std::string& why) {
-    const FontFace& face = *texture.face;
-    Texture shape{};
-    shape.width = static_cast<std::uint16_t>(texture.width);
-    shape.height = static_cast<std::uint16_t>(texture.height);
-    const double cellWidth = cellWidthOf(shape);
-    const double cellHeight = cellHeightOf(face, shape);
-    FontMetrics metrics{font.ascender, font.descender, 0};
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (glyphs[slot] != 0) metrics.widestAdvance = std::max<int>(metrics.widestAdvance, advanceOf(font, glyphs[slot]));
-    }
-    const float scale = em > 0 ? static_cast<float>(static_cast<double>(em) / font.unitsPerEm)
-                               : fittingScale(metrics, cellWidth, cellHeight);
-    report.scale = scale;
-    std::uint16_t widest = 0;
-    std::vector<unsigned char> coverage;
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0) continue;
-        if (glyphs[slot] == 0) {
-            ++report.missing;
-            continue;
-        }
-        const CellRect cell = cellOf(face, shape, slot);
-        if (cell.width == 0 || cell.height == 0) continue;
-        const CellDrawing drawing{cell.width, cell.height, scale, baselineOf(metrics, scale),
-                                  static_cast<unsigned char>(face.drawsWidthOnly ? 128 : 1)};
-        bool cutOff = false;
-        if (!drawGlyph(font, glyphs[slot], drawing, coverage, cutOff, why)) return false;
-        paintCell(texture, cell, coverage);
-        ++report.drawn;
-        if (cutOff) ++report.cutOff;
-        const std::uint16_t width = widthOfAdvance(advanceOf(font, glyphs[slot]), scale, cellWidth);
-        widths.prop[slot] = width;
-        widest = std::max(widest, width);
-    }
-    if (!keepWidths) widths.unprop = widest;
-    return true;
 }
 
 int listMaps() {
@@ -124,124 +73,78 @@ int listMaps() {
     return 0;
 }
 
+int listFaces(const char* path) {
+    std::vector<unsigned char> bytes;
+    std::vector<ForgeFaceName> faces;
+    std::string why;
+    if (!readFont(path, bytes, why) || !listForgeFaces(ByteSpan{bytes.data(), bytes.size()}, faces, why)) {
+        return failed(path, why);
+    }
+    for (const ForgeFaceName& face : faces) {
+        std::printf("%u  %s  %s\n", face.index, face.family.c_str(), face.style.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runForge(int argc, char** argv) {
+    if (asksForUsage(argc, argv)) return printUsage(kUsage);
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
-    if (argc < 2 || argv[1][0] == '-') return usage("Glyphforge needs a font file");
+    if (argc == 3 && std::strcmp(argv[1], "faces") == 0) return listFaces(argv[2]);
+    if (argc < 2) return usage("a font file is needed");
+    if (argv[1][0] == '-') return usage(std::string("the font file comes first, before ") + argv[1]);
     ForgeRequest request;
     std::string why;
     if (!parseForgeRequest(argc, argv, request, why)) return usage(why);
     if (!outputsAreNoInputs(request)) return 1;
 
-    CharMap map{};
-    if (!charMapByName(request.map, map, why)) {
+    ForgeInput input;
+    if (!charMapByName(request.map, input.map, why)) {
         std::fprintf(stderr, "[Error] %s; nothing was written\n", why.c_str());
         return 1;
     }
     std::vector<unsigned char> fontBytes;
-    FontFile font{};
-    if (!readWholeInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why) ||
-        !checkFontFile(ByteSpan{fontBytes.data(), fontBytes.size()}, font, why)) {
-        return failed(request.font, why + "; nothing was written");
-    }
-    // Every glyph that will be drawn is walked before any is drawn.
-    std::vector<std::uint16_t> glyphs(kPropCount, 0);
-    std::vector<GlyphCheck> checks;
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0) continue;
-        if (!glyphOfCodePoint(font, map.codePoint[slot], glyphs[slot], why) ||
-            (glyphs[slot] != 0 && !checkGlyphOutline(font, glyphs[slot], checks, why))) {
-            return failed(request.font, why + "; nothing was written");
-        }
-    }
-
-    // The base's textures are listed; only those drawn over are decoded, the
-    // others are copied as they are, whatever their format.
+    if (!readFont(request.font, fontBytes, why)) return failed(request.font, why + "; nothing was written");
     std::vector<unsigned char> baseBytes;
-    TextureDictionary baseTextures;
     if (request.base != nullptr &&
         !readWholeInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
                    baseBytes, why)) {
         return failed(request.base, why + "; nothing was written");
     }
-    const ByteSpan baseFile{baseBytes.data(), baseBytes.size()};
-    const FileBytes baseReads = fileBytesOf(baseFile);
-    if (request.base != nullptr && !listTextureDictionary(baseReads, baseTextures, why)) {
-        return failed(request.base, why + "; nothing was written");
-    }
-    PropTable table{};
-    if (request.baseTable != nullptr && !readPropTextInto(request.baseTable, table, why)) {
+    PropTable baseTable{};
+    if (request.baseTable != nullptr && !readPropTextInto(request.baseTable, baseTable, why)) {
         return failed(request.baseTable, why + "; nothing was written");
     }
 
-    std::vector<ForgedTexture> textures;
-    textures.reserve(3);
+    const ByteSpan baseSpan{baseBytes.data(), baseBytes.size()};
+    input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
+    input.fontName = request.font;
+    input.face = request.face;
+    input.axes = request.axes;
     for (int id = 0; id < 3; ++id) {
-        const FontFace& face = kFontFaces[id];
-        if (request.base == nullptr) {
-            textures.push_back(newForgedTexture(face, kNewTextureSize[id], kNewTextureSize[id]));
-            continue;
-        }
-        Texture* base = findTexture(baseTextures, face.textureName);
-        if (!request.drawn[id]) {
-            textures.push_back(ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}});
-            continue;
-        }
-        if (base == nullptr) {
-            return failed(request.base, std::string("has no texture \"") + face.textureName + "\" for " + face.title +
-                                            "; nothing was written");
-        }
-        if (!decodeTextureOf(baseReads, *base, why)) return failed(request.base, why + "; nothing was written");
-        textures.push_back(forgedTextureOver(face, *base, baseFile));
+        input.drawn[id] = request.drawn[id];
+        input.em64[id] = request.em64[id];
+    }
+    if (request.base != nullptr) {
+        input.base = &baseSpan;
+        input.baseName = request.base;
+    }
+    if (request.baseTable != nullptr) input.baseTable = &baseTable;
+    ForgeOutput output;
+    if (!forgeInMemory(input, output)) {
+        std::fprintf(stderr, "[Error] %s\n", output.error.c_str());
+        return 1;
     }
 
-    FontReport reports[3];
-    for (int id = 0; id < 3; ++id) {
-        if (!request.drawn[id]) continue;
-        if (!drawFont(font, map, glyphs, request.em[id], textures[id], table.font[id], request.baseTable != nullptr,
-                      reports[id], why)) {
-            return failed(request.font, why + "; nothing was written");
-        }
-    }
-
-    std::vector<unsigned char> dictionary;
-    if (request.base == nullptr) {
-        std::vector<const ForgedTexture*> inOrder;
-        for (int id : kNewTextureOrder) inOrder.push_back(&textures[id]);
-        dictionary = newDictionary(inOrder, kNewDictionaryStamp);
-    } else {
-        std::vector<const ForgedTexture*> redrawn;
-        for (const ForgedTexture& texture : textures) {
-            if (texture.redrawn) redrawn.push_back(&texture);
-        }
-        if (!dictionaryOverBase(baseFile, redrawn, dictionary, why)) {
-            return failed(request.base, why + "; nothing was written");
-        }
-    }
-    if (!writeWholeFile(request.out, dictionary.data(), dictionary.size(), why)) {
+    if (!writeWholeFile(request.out, output.dictionary.data(), output.dictionary.size(), why)) {
         return failed(request.out, "cannot be written: " + why);
     }
     const std::string header = baseNameOf(request.widths);
-    if (!writePropText(request.widths, header.c_str(), tableSourceOf(table), why)) {
+    if (!writePropText(request.widths, header.c_str(), tableSourceOf(output.table), why)) {
         return failed(request.widths, "cannot be written: " + why + " (" + request.out + " was written)");
     }
-
-    std::string missing;
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0 || glyphs[slot] != 0) continue;
-        char entry[40];
-        std::snprintf(entry, sizeof entry, "%s%d U+%04X", missing.empty() ? "" : ", ", slot + 32,
-                      static_cast<unsigned>(map.codePoint[slot]));
-        missing += entry;
-    }
-    if (!missing.empty()) std::printf("missing from the font (code and character, left as they were): %s\n", missing.c_str());
-    for (int id = 0; id < 3; ++id) {
-        if (!request.drawn[id]) continue;
-        const FontReport& report = reports[id];
-        std::printf("%s: %d glyphs drawn, %d missing, %d cut off, scale %.6g pixels a font unit\n", kFontFaces[id].title,
-                    report.drawn, report.missing, report.cutOff, static_cast<double>(report.scale));
-    }
+    for (const std::string& line : output.report) std::printf("%s\n", line.c_str());
     std::printf("wrote %s and %s\n", request.out, request.widths);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "game_text.h"
 #include "png_file.h"
 #include "preview.h"
+#include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "text_argument.h"
@@ -29,10 +30,7 @@ int failed(const std::string& file, const std::string& what) {
     return 1;
 }
 
-int usage(const std::string& what) {
-    std::fprintf(stderr, "[Error] %s\n%s", what.c_str(), kLensUsage);
-    return 2;
-}
+int usage(const std::string& what) { return usageFailure(kLensUsage, what); }
 
 const char* Options::get(const char* name) const {
     for (const auto& pair : pairs) {
@@ -119,7 +117,10 @@ const char kLensUsage[] =
     "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
     "                 [--strict]\n"
     "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager, zone, vehicle,\n"
-    "       clock, money, menu-item, menu-header, radio, plain, or a style file.\n";
+    "       clock, money, menu-item, menu-header, radio, plain, or a style file.\n"
+    "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
+    "the game draws it, and suggests widths from the glyphs' pixels; lays out the game's\n"
+    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them.\n";
 
 namespace {
 

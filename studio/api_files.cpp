@@ -18,6 +18,7 @@
 #include "table_in_executable.h"
 #include "table_name.h"
 #include "target_list.h"
+#include "target_list_note.h"
 #include "transfer_checks.h"
 #include "utf8_text.h"
 
@@ -107,13 +108,15 @@ HttpResponse folderResponse(StudioState& state) {
     if (findDictionaryPath(path)) textures = asUtf8(path);
     json::array tables;
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
+    const std::string note = missingTargetListNote();
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
                                      {"texts", json::value_from(gxtFilesInFolder())},
                                      {"styles", builtInStylesJson()},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},
-                                     {"targets", targetsInFolder()}});
+                                     {"targets", targetsInFolder()},
+                                     {"targetsNote", note.empty() ? json::value(nullptr) : json::value(note)}});
 }
 
 HttpResponse readTableResponse(const std::string& name) {

@@ -14,12 +14,26 @@ void put32(std::string& bytes, std::uint32_t value) {
     put16(bytes, value & 0xFFFF);
 }
 
+// The leftmost point of a simple glyph, its left side bearing; 0 for a composite.
+int leftmostOf(const TtfGlyph& glyph) {
+    bool any = false;
+    int left = 0;
+    for (const auto& contour : glyph.contours) {
+        for (const TtfPoint& p : contour) {
+            left = any ? std::min<int>(left, p.x) : p.x;
+            any = true;
+        }
+    }
+    return glyph.components.empty() ? left : 0;
+}
+
 std::string simpleGlyph(const TtfGlyph& glyph) {
     std::string g;
     put16(g, static_cast<std::uint16_t>(glyph.contours.size()));
-    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::vector<TtfPoint> points;
     for (const auto& contour : glyph.contours) points.insert(points.end(), contour.begin(), contour.end());
+    int xMin = points.empty() ? 0 : points[0].x, xMax = xMin;
+    int yMin = points.empty() ? 0 : points[0].y, yMax = yMin;
     for (const TtfPoint& p : points) {
         xMin = std::min<int>(xMin, p.x), xMax = std::max<int>(xMax, p.x);
         yMin = std::min<int>(yMin, p.y), yMax = std::max<int>(yMax, p.y);
@@ -116,7 +130,10 @@ std::string makeTtf(const TtfFont& font) {
 
     std::uint16_t widest = 0;
     std::string hmtx;
-    for (const TtfGlyph& glyph : font.glyphs) put16(hmtx, glyph.advance), put16(hmtx, 0), widest = std::max(widest, glyph.advance);
+    for (const TtfGlyph& glyph : font.glyphs) {
+        put16(hmtx, glyph.advance), put16(hmtx, static_cast<std::uint16_t>(leftmostOf(glyph)));
+        widest = std::max(widest, glyph.advance);
+    }
     std::string hhea;
     put32(hhea, 0x00010000);
     put16(hhea, static_cast<std::uint16_t>(font.ascender)), put16(hhea, static_cast<std::uint16_t>(font.descender));
@@ -160,4 +177,33 @@ TtfFont tinyFont() {
     font.glyphs = {notdef, square, curved, moved};
     font.characters = {{'A', 1}, {'B', 2}, {'C', 3}};
     return font;
+}
+
+namespace {
+
+std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::uint32_t readBe32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
+           static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
+}
+
+}  // namespace
+
+std::string makeTtc(const std::vector<std::string>& fonts) {
+    std::string header = "ttcf" + be32(0x00010000) + be32(static_cast<std::uint32_t>(fonts.size()));
+    std::string body;
+    std::size_t at = 12 + 4 * fonts.size();
+    for (std::string font : fonts) {
+        header += be32(static_cast<std::uint32_t>(at + body.size()));
+        const unsigned tables = static_cast<unsigned char>(font[4]) << 8 | static_cast<unsigned char>(font[5]);
+        for (unsigned i = 0; i < tables; ++i) {
+            const std::size_t record = 12 + 16 * i + 8;
+            font.replace(record, 4, be32(static_cast<std::uint32_t>(readBe32(font, record) + at + body.size())));
+        }
+        body += font;
+        while (body.size() % 4 != 0) body += '\0';
+    }
+    return header + body;
 }
