@@ -32,6 +32,10 @@ try {
   await page.click('#problems button[data-key="HELP_FIN"]');
   await newPreview(page, drawn);
   await page.mouse.move(1, 1);
+  // A whole new paint, not the parts repainted since the click.
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.setViewport({ width: 1280, height: 1400 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const panel = await page.$('#texts');
   await panel.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
