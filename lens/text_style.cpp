@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "whole_file_read.h"
 
@@ -115,6 +114,20 @@ const TextStyle kRadio = oneLine(
     shadowed(centred(styleOf("radio", heading, 0.8, 1.35, {147, 196, 211, 255}, true, TextAlign::centre, 320, 22), 640), 2));
 // Today's preview: the cells at scale 1, left, no wrap.
 const TextStyle kPlain = styleOf("plain", bank, 1.0, 1.0, {255, 255, 255, 255}, true, TextAlign::left, 8, 8);
+
+// The words of a line: runs of characters other than blanks, tabs and CRs.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string::npos) return words;
+        const std::size_t end = line.find_first_of(" \t\r", at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return words;
+        at = end;
+    }
+}
 
 bool failLine(std::string& why, int line, const std::string& what) {
     why = "line " + std::to_string(line) + ": " + what;
@@ -246,18 +259,18 @@ const TextStyle* builtInStyle(const std::string& name) {
 
 bool parseTextStyle(const std::string& text, const std::string& name, TextStyle& style, std::string& why) {
     style = kPlain;
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
     bool first = true;
     bool countsGiven = false;
-    while (std::getline(lines, line)) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         ++number;
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
-        std::istringstream wordsOf(line);
-        std::vector<std::string> words;
-        for (std::string word; wordsOf >> word;) words.push_back(word);
+        const std::vector<std::string> words = wordsOf(line);
         if (words.empty()) continue;
         if (words[0] == "base") {
             const TextStyle* base = words.size() == 2 ? builtInStyle(words[1]) : nullptr;
