@@ -124,3 +124,11 @@ export async function statusSays(page, pattern) {
   }
   return text(page, '#status');
 }
+
+// Paints the page whole at width × height, not only the parts repainted since
+// the last change, so that a picture taken next is the same each time.
+export async function paintWhole(page, width, height) {
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.setViewport({ width, height });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}

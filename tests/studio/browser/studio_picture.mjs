@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import {
   closePage, launchBrowser, openPage, sampleFolder, sampleFonts, startStudio, stopStudio,
 } from './support.mjs';
-import { gridBox, markerPoint, mouseDrag, newPreview, previewsDrawn } from './page_actions.mjs';
+import { gridBox, markerPoint, mouseDrag, newPreview, paintWhole, previewsDrawn } from './page_actions.mjs';
 
 const out = process.argv[2];
 const parent = '/tmp/glyphstudio-picture';
@@ -26,10 +26,7 @@ try {
   await mouseDrag(page, markerPoint(box, 33, width), markerPoint(box, 33, width + 6));
   await newPreview(page, drawn);
   await page.mouse.move(1, 1);
-  // A whole new paint, not the parts repainted since the drag.
-  await page.setViewport({ width: 1000, height: 700 });
-  await page.setViewport({ width: 1280, height: 860 });
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await paintWhole(page, 1280, 860);
   await page.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
   await closePage(page);

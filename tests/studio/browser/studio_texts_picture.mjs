@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { closePage, launchBrowser, openPage, sampleFolder, startStudio, stopStudio } from './support.mjs';
-import { newPreview, previewsDrawn } from './page_actions.mjs';
+import { newPreview, paintWhole, previewsDrawn } from './page_actions.mjs';
 import { writeGxt } from './gxt_file.mjs';
 
 const out = process.argv[2];
@@ -32,10 +32,7 @@ try {
   await page.click('#problems button[data-key="HELP_FIN"]');
   await newPreview(page, drawn);
   await page.mouse.move(1, 1);
-  // A whole new paint, not the parts repainted since the click.
-  await page.setViewport({ width: 1000, height: 700 });
-  await page.setViewport({ width: 1280, height: 1400 });
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await paintWhole(page, 1280, 1400);
   const panel = await page.$('#texts');
   await panel.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
