@@ -2,31 +2,13 @@
 // The input is read twice, each time from a buffer that continues past the
 // file's end with other bytes: the results agree. Every key of TKEY is
 // either seen or unseen, and no text holds its final 0.
-#include <cstring>
-#include <vector>
-
 #include "fuzz_support.h"
 #include "gxt_reader.h"
-
-namespace {
-
-bool readWithPadding(const std::uint8_t* data, std::size_t size, unsigned char padding, GxtText& text, std::string& why) {
-    const std::vector<unsigned char> buffer = paddedCopy(data, size, padding);
-    return readGxt(ByteSpan{buffer.data(), size}, text, why);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GxtText first;
     GxtText second;
-    std::string whyFirst;
-    std::string whySecond;
-    const bool read = readWithPadding(data, size, 0x00, first, whyFirst);
-    if (readWithPadding(data, size, 0xFF, second, whySecond) != read) propertyFailed("the bytes past the end decided");
-    if (!read) {
-        if (whyFirst.empty()) propertyFailed("a refusal without a reason");
-        if (whyFirst != whySecond) propertyFailed("the bytes past the end changed the reason");
+    if (!readTwicePadded(data, size, readGxt, first, second)) {
         if (!first.entries.empty() || !first.unseenKeys.empty()) propertyFailed("entries left from a refused file");
         return 0;
     }

@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "font_faces.h"
+#include "screen_drawing.h"
 #include "text_layout.h"
 
 namespace {
 
-constexpr double kDesignWidth = 640;
 constexpr int kCodeCount = 65536;
-constexpr int kDroppedAlpha = 2;
 
 bool offScreen(const TextLayout& layout) {
     for (const LaidLine& line : layout.lines) {

@@ -7,14 +7,6 @@
 
 namespace {
 
-constexpr double kDesignWidth = 640;
-constexpr double kDesignHeight = 448;
-constexpr int kCellsPerRow = 16;
-constexpr double kCellRowsPerTexture = 12.8;
-constexpr double kPagerRowsPerTexture = 16;
-constexpr int kPagerFont = 1;
-constexpr int kDroppedAlpha = 2;  // fragments of this alpha or less are not drawn
-
 // The pixels a drawing may touch: [left, right) × [top, bottom).
 struct Clip {
     int left, top, right, bottom;
@@ -152,10 +144,12 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
         fillRect(canvas, layout.box[0] * sx, layout.box[1] * sy, layout.box[2] * sx, layout.box[3] * sy,
                  style.backgroundColour);
     }
-    if (texture.width == 0 || texture.height == 0 || texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4) {
+    if (texture.width == 0 || texture.height == 0 || texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4 ||
+        style.font < 0 || style.font >= kFontCount) {
         return;
     }
-    const bool pager = style.font == kPagerFont;
+    const FontFace& face = kFontFaces[style.font];
+    const bool pager = face.drawsWidthOnly;
     const double shadow = pager ? 0 : style.shadowPx;
     for (const LaidLine& line : layout.lines) {
         for (const LaidGlyph& glyph : line.glyphs) {
@@ -170,12 +164,12 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
                 const FontProps& font = table.font[style.font];
                 const double width = style.proportional ? font.prop[index] : font.unprop;
                 quad.u1 = (column + width / 32) / kCellsPerRow;
-                quad.v0 = row / kPagerRowsPerTexture;
-                quad.v1 = (row + 1) / kPagerRowsPerTexture;
+                quad.v0 = row / face.rowsPerTexture;
+                quad.v1 = (row + 1) / face.rowsPerTexture;
             } else {
                 quad.u1 = (column + 1) / kCellsPerRow - 0.001;
-                quad.v0 = row / kCellRowsPerTexture;
-                quad.v1 = (row + 1) / kCellRowsPerTexture - 0.002;
+                quad.v0 = row / face.rowsPerTexture;
+                quad.v1 = (row + 1) / face.rowsPerTexture - 0.002;
             }
             if (shadow > 0) {
                 Quad shadowQuad = quad;

@@ -11,6 +11,9 @@
 #include "text_layout.h"
 #include "txd_reader.h"
 
+// Fragments of this alpha or less are not drawn.
+constexpr int kDroppedAlpha = 2;
+
 // The default ground: a dark grey-blue of the game's streets at night.
 constexpr TextColour kStreetGround = {38, 44, 60, 255};
 

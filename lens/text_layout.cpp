@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "font_faces.h"
+
 namespace {
 
 constexpr std::uint16_t kSpace = ' ';
 constexpr std::uint16_t kTilde = '~';
-constexpr int kPagerFont = 1;
 constexpr double kCellQuadWidth = 32;
 constexpr double kCellQuadHeight = 20;
 constexpr double kPagerQuadHeight = 16;
@@ -135,7 +136,7 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
     }
     lines.push_back(LineWords{first, words.size(), x - penStart});
 
-    const bool pager = style.font == kPagerFont;
+    const bool pager = style.font >= 0 && style.font < kFontCount && kFontFaces[style.font].drawsWidthOnly;
     const double lineHeight = kLineHeight * style.scaleY;
     double longest = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {

@@ -11,6 +11,10 @@
 #include "prop_table.h"
 #include "text_style.h"
 
+// The game's layout space, stretched to the screen.
+constexpr double kDesignWidth = 640;
+constexpr double kDesignHeight = 448;
+
 struct LaidGlyph {
     std::uint16_t code;  // the game's code (space included); tokens are no glyphs
     double x, y, w, h;   // the quad
