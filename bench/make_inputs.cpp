@@ -12,11 +12,16 @@
 //   beside them.
 // make_inputs txd-glyphs SIDE PATH: the three font textures as PAL8 glyph
 //   sheets of SIDE² each (512 or 1024), for Glyphstudio's figures.
+// make_inputs gxt PATH: a GTA III text file of 256 KiB, the most the game
+//   reads: sorted keys, sentences of words of 2 to 12 letters with colour
+//   tokens, some 100 to 300 characters each.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "prop_table.h"
 #include "prop_text_writer.h"
@@ -193,6 +198,50 @@ int makeFontDictionary(const char* path, int extra) {
     return writeBytes(path, makeTxd(textures));
 }
 
+void put32(std::string& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+int makeGxt(const char* path) {
+    constexpr std::size_t kSize = 256 * 1024;
+    std::vector<std::string> sentences;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    // Each entry costs 12 bytes of key, two a character and two for its end.
+    std::size_t size = 16;
+    while (true) {
+        std::string sentence;
+        const std::size_t length = 100 + next(201);
+        while (sentence.size() < length) {
+            if (!sentence.empty()) sentence += ' ';
+            if (next(10) == 0) sentence += next(2) == 0 ? "~r~" : "~w~";
+            const std::size_t letters = 2 + next(11);
+            for (std::size_t i = 0; i < letters; ++i) sentence += static_cast<char>((i == 0 ? 'A' : 'a') + next(26));
+        }
+        if (size + 12 + 2 * sentence.size() + 2 > kSize) break;
+        size += 12 + 2 * sentence.size() + 2;
+        sentences.push_back(sentence);
+    }
+    std::string keys;
+    std::string texts;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        char key[9];
+        std::snprintf(key, sizeof key, "K%05u", static_cast<unsigned>(i));
+        put32(keys, static_cast<std::uint32_t>(texts.size()));
+        keys += std::string(key, 6) + std::string(2, '\0');
+        for (char c : sentences[i]) texts += std::string{c, '\0'};
+        texts += std::string(2, '\0');
+    }
+    std::string file = "TKEY";
+    put32(file, static_cast<std::uint32_t>(keys.size()));
+    file += keys + "TDAT";
+    put32(file, static_cast<std::uint32_t>(texts.size()));
+    return writeBytes(path, file + texts);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,11 +265,12 @@ int main(int argc, char** argv) {
         return writeBytes(argv[3], makeTxd({glyphSheet("font2", side, 1), glyphSheet("pager", side, 2),
                                             glyphSheet("font1", side, 3)}));
     }
+    if (argc == 3 && std::strcmp(argv[1], "gxt") == 0) return makeGxt(argv[2]);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "txd-fonts") == 0) {
         return makeFontDictionary(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
     }
     std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH |\n"
                          "       table PATH | txd-pal8 PATH | txd-dxt5 PATH | txd-fonts PATH [EXTRA] |\n"
-                         "       txd-glyphs 512|1024 PATH\n");
+                         "       txd-glyphs 512|1024 PATH | gxt PATH\n");
     return 2;
 }

@@ -4,32 +4,14 @@
 // PNG writer needs) beside the time of the whole PNG encoding; median of five.
 #include <zlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "median_time.h"
 #include "png_bench.h"
 #include "png_file.h"
 #include "txd_reader.h"
-
-namespace {
-
-// Milliseconds of the median of five runs of work.
-template <typename Work>
-double medianMilliseconds(Work work) {
-    std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -54,10 +36,10 @@ int main(int argc, char** argv) {
         }
         const std::size_t stbBytes = pngSizeWithStbDeflate(texture.width, texture.height, texture.rgba.data());
         std::vector<unsigned char> png;
-        const double encoding = medianMilliseconds([&] { encodePng(texture.width, texture.height, texture.rgba.data(), png); });
+        const double encoding = medianMilliseconds(5, [&] { encodePng(texture.width, texture.height, texture.rgba.data(), png); });
         const std::vector<unsigned char> rows = filteredRowsOf(texture.width, texture.height, texture.rgba.data());
         std::vector<unsigned char> deflated(compressBound(static_cast<uLong>(rows.size())));
-        const double alone = medianMilliseconds([&] {
+        const double alone = medianMilliseconds(5, [&] {
             uLongf size = static_cast<uLongf>(deflated.size());
             compress2(deflated.data(), &size, rows.data(), static_cast<uLong>(rows.size()), kPngDeflateLevel);
         });

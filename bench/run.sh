@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --preset default >/dev/null
 cmake --build --preset default --target Glyphwright Glyphscout Glyphlive Glyphlens Glyphforge substitute_game_linux \
-  bench_measure bench_make_inputs bench_live_latency bench_png_rows \
+  bench_measure bench_make_inputs bench_live_latency bench_png_rows bench_styled_preview \
   Glyphstudio make_sample >/dev/null
 bin=$root/build/default
 editor=$bin/editor/Glyphwright
@@ -115,6 +115,20 @@ for dictionary in fonts extra; do
   done
 done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
+
+# Glyphlens on the game's texts: check over a text file of 256 KiB (the most
+# the game reads) in the help and subtitle styles, and a subtitle drawn on a
+# 1920 x 1080 screen (median of five; peak memory); goals 50 ms and 30 ms.
+"$make_inputs" gxt fonts/american.gxt
+for command in "check american.gxt --table table.txt --style help --style subtitle" \
+               "preview fonts.txd table.txt --style subtitle --screen 1920x1080 --gxt american.gxt --key K00007"; do
+  read -r seconds peak status < <(median_lens $command)
+  [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
+  printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${command%% *} (texts)" "$seconds" "" "$(mib "$peak")"
+done
+read -r drawing encoding bytes < <("$bin/bench/bench_styled_preview" fonts/fonts.txd fonts/table.txt fonts/american.gxt K00007)
+printf '%-34s drawing %5.1f ms, PNG at the quick level %5.1f ms (%d bytes)\n' "subtitle on 1920 x 1080, in process" \
+  "$drawing" "$encoding" "$bytes"
 
 # Glyphforge: a full three-font build (the Russian map, all three textures
 # new) from DejaVu Sans and from Cantarell, an OpenType font of CFF outlines,

@@ -56,20 +56,8 @@ bool outputsAreNoInputs(const ForgeRequest& request) {
     return true;
 }
 
-// An input read whole; false, with why, when it cannot be.
-bool readInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
-               std::string& why) {
-    switch (readWholeFile(path, largest, bytes)) {
-        case WholeFileRead::read: return true;
-        case WholeFileRead::missing: why = "cannot be opened (no regular file)"; return false;
-        case WholeFileRead::unreadable: why = "cannot be read"; return false;
-        case WholeFileRead::tooLarge: why = tooLarge; return false;
-    }
-    return false;
-}
-
 bool readFont(const char* path, std::vector<unsigned char>& bytes, std::string& why) {
-    return readInput(path, kLargestFontFile, "is larger than any font this program reads (64 MB)", bytes, why);
+    return readWholeInput(path, kLargestFontFile, "is larger than any font this program reads (64 MB)", bytes, why);
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -120,7 +108,7 @@ int runForge(int argc, char** argv) {
     if (!readFont(request.font, fontBytes, why)) return failed(request.font, why + "; nothing was written");
     std::vector<unsigned char> baseBytes;
     if (request.base != nullptr &&
-        !readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
+        !readWholeInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
                    baseBytes, why)) {
         return failed(request.base, why + "; nothing was written");
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 const std::string& fuzzFolder() {
     static const std::string folder = [] {
@@ -25,4 +26,10 @@ void writeFuzzFile(const char* name, const std::uint8_t* data, std::size_t size)
 void propertyFailed(const char* what) {
     std::fprintf(stderr, "property failed: %s\n", what);
     std::abort();
+}
+
+std::vector<unsigned char> paddedCopy(const std::uint8_t* data, std::size_t size, unsigned char padding) {
+    std::vector<unsigned char> buffer(size + 4096, padding);
+    if (size > 0) std::memcpy(buffer.data(), data, size);
+    return buffer;
 }

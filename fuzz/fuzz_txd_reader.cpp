@@ -2,37 +2,13 @@
 // file, and its pixels come from the file's bytes alone. The input is read
 // twice, each time from a buffer that continues past the file's end with other
 // bytes: the results agree, so nothing beyond the end went into them.
-#include <cstring>
-#include <vector>
-
 #include "fuzz_support.h"
 #include "txd_reader.h"
-
-namespace {
-
-constexpr std::size_t kPadding = 4096;
-
-bool readWithPadding(const std::uint8_t* data, std::size_t size, unsigned char padding, TextureDictionary& textures,
-                     std::string& why) {
-    std::vector<unsigned char> buffer(size + kPadding, padding);
-    if (size > 0) std::memcpy(buffer.data(), data, size);
-    return readTextureDictionary(ByteSpan{buffer.data(), size}, textures, why);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TextureDictionary first;
     TextureDictionary second;
-    std::string whyFirst;
-    std::string whySecond;
-    const bool read = readWithPadding(data, size, 0x00, first, whyFirst);
-    if (readWithPadding(data, size, 0xFF, second, whySecond) != read) propertyFailed("the bytes past the end decided");
-    if (!read) {
-        if (whyFirst.empty()) propertyFailed("a refusal without a reason");
-        if (whyFirst != whySecond) propertyFailed("the bytes past the end changed the reason");
-        return 0;
-    }
+    if (!readTwicePadded(data, size, readTextureDictionary, first, second)) return 0;
     if (first.size() != second.size()) propertyFailed("the bytes past the end changed the textures");
     for (std::size_t i = 0; i < first.size(); ++i) {
         const Texture& texture = first[i];

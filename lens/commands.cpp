@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "command_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,20 +19,11 @@
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "text_argument.h"
+#include "text_commands.h"
 #include "same_file_check.h"
 #include "txd_reader.h"
 #include "whole_file.h"
 #include "width_suggest.h"
-
-const char kLensUsage[] =
-    "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
-    "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-    "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
-    "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
-    "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
-    "the game draws it, and suggests widths from the glyphs' pixels.\n";
-
-namespace {
 
 int failed(const std::string& file, const std::string& what) {
     std::fprintf(stderr, "[Error] %s: %s\n", file.c_str(), what.c_str());
@@ -39,21 +32,25 @@ int failed(const std::string& file, const std::string& what) {
 
 int usage(const std::string& what) { return usageFailure(kLensUsage, what); }
 
-// The options after the two file arguments: --name value pairs.
-struct Options {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    const char* get(const char* name) const {
-        for (const auto& pair : pairs) {
-            if (pair.first == name) return pair.second.c_str();
-        }
-        return nullptr;
+const char* Options::get(const char* name) const {
+    for (const auto& pair : pairs) {
+        if (pair.first == name) return pair.second.c_str();
     }
-};
+    return nullptr;
+}
 
 bool parseOptions(int argc, char** argv, int first, const std::vector<std::string>& allowed, Options& options,
-                  std::string& why) {
+                  std::string& why, const std::vector<std::string>& flags) {
     for (int i = first; i < argc; i += 2) {
         const std::string name = argv[i];
+        bool flag = false;
+        for (const std::string& option : flags) flag = flag || option == name;
+        if (flag) {
+            options.pairs.emplace_back(name, "");
+            options.valueAt.push_back(0);
+            --i;  // a flag takes no value
+            continue;
+        }
         bool known = false;
         for (const std::string& option : allowed) known = known || option == name;
         if (!known) {
@@ -65,8 +62,16 @@ bool parseOptions(int argc, char** argv, int first, const std::vector<std::strin
             return false;
         }
         options.pairs.emplace_back(name, argv[i + 1]);
+        options.valueAt.push_back(i + 1);
     }
     return true;
+}
+
+std::string utf8Option(int argc, char** argv, const Options& options, const char* name) {
+    for (std::size_t i = 0; i < options.pairs.size(); ++i) {
+        if (options.pairs[i].first == name) return options.valueAt[i] > 0 ? utf8Argument(argc, argv, options.valueAt[i]) : "";
+    }
+    return "";
 }
 
 // A table text into table; false after the error line.
@@ -76,12 +81,6 @@ bool readTable(const char* path, PropTable& table) {
     failed(path, why);
     return false;
 }
-
-// An input of a command and what the command takes it for.
-struct Input {
-    const char* path;  // nullptr for an option not given
-    const char* role;
-};
 
 // True, after one line naming both, when output is one of the inputs: the
 // command then reads and writes nothing.
@@ -105,6 +104,25 @@ bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& tex
     }
     return true;
 }
+
+const char kLensUsage[] =
+    "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
+    "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
+    "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
+    "                 [--style STYLE] [--screen WxH] [--gxt FILE.gxt --key KEY] [--ground COLOUR|PICTURE.png]\n"
+    "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
+    "       Glyphlens layout --style STYLE --table TABLE.TXT (--text TEXT | --gxt FILE.gxt --key KEY)\n"
+    "                 [--map MAP] [--json]\n"
+    "       Glyphlens gxt FILE.gxt [--map MAP] [--counts]\n"
+    "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
+    "                 [--strict]\n"
+    "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager, zone, vehicle,\n"
+    "       clock, money, menu-item, menu-header, radio, plain, or a style file.\n"
+    "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
+    "the game draws it, and suggests widths from the glyphs' pixels; lays out the game's\n"
+    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them.\n";
+
+namespace {
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -185,7 +203,11 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why);
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out", "--style", "--screen", "--gxt", "--key", "--ground"},
+                      options, why)) {
+        return usage(why);
+    }
+    if (asksForStyledPreview(options)) return runStyledPreviewCommand(argc, argv, options);
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {

@@ -17,12 +17,6 @@ std::string missingTextureMessage(const FontFace& face) {
     return std::string("the dictionary has no texture \"") + face.textureName + "\" for " + face.title;
 }
 
-namespace {
-
-constexpr int kCellsPerRow = 16;
-
-}  // namespace
-
 double cellWidthOf(const Texture& texture) { return texture.width / static_cast<double>(kCellsPerRow); }
 
 double cellHeightOf(const FontFace& face, const Texture& texture) { return texture.height / face.rowsPerTexture; }

@@ -13,6 +13,9 @@ struct FontFace {
     bool drawsWidthOnly;      // only the left width/32 of the cell is drawn (PAGER)
 };
 
+// Glyph cells in a row of every font's texture.
+constexpr int kCellsPerRow = 16;
+
 // By font id: BANK, PAGER, HEADING.
 extern const FontFace kFontFaces[3];
 

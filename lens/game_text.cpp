@@ -111,3 +111,11 @@ const char* const kDefaultPreviewText =
     u8"\u00C0\u00C1\u00C2\u00C4\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D2\u00D3\u00D4\u00D6"
     u8"\u00D9\u00DA\u00DB\u00DC\u00DF\u00E0\u00E1\u00E2\u00E4\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE"
     u8"\u00EF\u00F2\u00F3\u00F4\u00F6\u00F9\u00FA\u00FB\u00FC\u00D1\u00F1\u00BF\u00A1";
+
+std::vector<std::uint16_t> codesOfText(const std::string& utf8, const CharMap* map, int& skipped) {
+    std::vector<std::uint16_t> codes;
+    for (int index : glyphIndicesOf(utf8, skipped, map)) {
+        codes.push_back(static_cast<std::uint16_t>(index == kLineBreak ? ' ' : index + 32));
+    }
+    return codes;
+}

@@ -2,6 +2,7 @@
 // game's own character code, and the code to a glyph index.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const Cha
 // The characters glyphIndicesOf skips in text, each once, in the order they
 // first come, as code points; at most limit of them.
 std::vector<unsigned long> skippedCharactersOf(const std::string& utf8, const CharMap* map, std::size_t limit);
+
+// A UTF-8 text as the game's codes through map (nullptr: the game's own);
+// characters with no code are left out and counted in skipped, a newline
+// becomes a space (no code breaks a line in the game's text).
+std::vector<std::uint16_t> codesOfText(const std::string& utf8, const CharMap* map, int& skipped);
 
 // The default preview text: upper-case letters; lower-case letters and
 // digits; punctuation and the accented letters the table covers.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes docs/studio.png, the README's picture of Glyphstudio's page, in
-# Chromium from the project's sample folder.
+# Takes docs/studio.png, the README's picture of Glyphstudio's page, and
+# docs/studio-problems.png, its Game texts panel, in Chromium from the
+# project's sample folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,3 +11,5 @@ cmake --build --preset default --target Glyphstudio make_sample Glyphwright >/de
 mkdir -p docs
 GLYPHSTUDIO_PROGRAM=$root/build/default/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$root/build/default \
   node tests/studio/browser/studio_picture.mjs "$root/docs/studio.png"
+GLYPHSTUDIO_PROGRAM=$root/build/default/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$root/build/default \
+  node tests/studio/browser/studio_texts_picture.mjs "$root/docs/studio-problems.png"

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "api.h"
+#include "api_drawing.h"
 #include "api_json.h"
+#include "api_texts.h"
 #include "api_response.h"
 #include "char_map.h"
 #include "file_opening.h"
@@ -37,6 +39,8 @@ std::string codePointNames(const std::vector<unsigned long>& codePoints) {
     return names;
 }
 
+}  // namespace
+
 // The dictionary, or the answer that it is missing or unreadable (503 when
 // it is there but cannot be opened).
 bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
@@ -52,7 +56,6 @@ bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     return false;
 }
 
-// The font's texture, or a 404 naming it.
 const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
     const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
     if (texture == nullptr) {
@@ -61,9 +64,15 @@ const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& r
     return texture;
 }
 
-// The optional "map": a built-in map's name or a map file directly in the
-// folder (never a path, which would let a request read any file); absent or
-// null, the game's own codes. False with the answer when it is none of these.
+bool isBuiltInOrFolderFile(const std::string& name, bool builtIn, const char* what, HttpResponse& refusal) {
+    const std::string kind = what;
+    if (!builtIn && !isPlainFileName(name)) {
+        refusal = errorResponse(400, "\"" + kind + "\" must name a built-in " + kind + " or a " + kind + " file in the folder");
+        return false;
+    }
+    return builtIn || isFolderFile(name, refusal, 404, name + ": no built-in " + kind + " of that name and no such file in the folder");
+}
+
 bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpResponse& refusal) {
     given = false;
     const json::value* value = request.if_contains("map");
@@ -75,13 +84,7 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
     const std::string name(value->get_string());
     bool builtIn = false;
     for (int i = 0; i < kBuiltInCharMapCount; ++i) builtIn = builtIn || name == kBuiltInCharMaps[i].name;
-    if (!builtIn && !isPlainFileName(name)) {
-        refusal = errorResponse(400, "\"map\" must name a built-in map or a map file in the folder");
-        return false;
-    }
-    if (!builtIn && !isFolderFile(name, refusal, 404, name + ": no built-in map of that name and no such file in the folder")) {
-        return false;
-    }
+    if (!isBuiltInOrFolderFile(name, builtIn, "map", refusal)) return false;
     std::string why;
     if (!charMapByName(name.c_str(), map, why)) {
         refusal = errorResponse(400, why);
@@ -90,8 +93,6 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
     given = true;
     return true;
 }
-
-}  // namespace
 
 HttpResponse textureResponse(StudioState& state, int font) {
     HttpResponse refusal{};
@@ -111,6 +112,9 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     PropTable table{};
     HttpResponse refusal{};
     if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    // A style draws the text on the game's screen instead.
+    const json::value* style = request.if_contains("style");
+    if (style != nullptr && !style->is_null()) return styledPreviewResponse(state, request, table);
     std::string why;
     PropTable other{};
     const json::value* compare = request.if_contains("compare");

@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "api_json.h"
+#include "api_texts.h"
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
@@ -127,6 +128,8 @@ HttpResponse folderResponse(StudioState& state) {
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
     const std::string note = missingTargetListNote();
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
+                                     {"texts", json::value_from(gxtFilesInFolder())},
+                                     {"styles", builtInStylesJson()},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},

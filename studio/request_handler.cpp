@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api.h"
+#include "api_texts.h"
 #include "api_response.h"
 #include "file_opening.h"
 #include "font_faces.h"
@@ -109,6 +110,13 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
         return readTableResponse(*file);
     }
     if (post && path == "/api/table") return writeTableResponse(request.body);
+    if (get && path == "/api/gxt") {
+        const std::string* file = queryValue(target, "file");
+        if (file == nullptr) return errorResponse(400, "?file=NAME is missing");
+        return gxtResponse(*file);
+    }
+    if (post && path == "/api/layout") return layoutResponse(request.body);
+    if (post && path == "/api/check") return textCheckResponse(state, request.body);
     if (get && textureFontOf(path) >= 0) return textureResponse(state, textureFontOf(path));
     if (post && path == "/api/preview") return previewResponse(state, request.body);
     if (post && path == "/api/suggest") return suggestResponse(state, request.body);

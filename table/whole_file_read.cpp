@@ -22,3 +22,14 @@ WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector
     if (failed || tooLarge) bytes.clear();
     return failed ? WholeFileRead::unreadable : tooLarge ? WholeFileRead::tooLarge : WholeFileRead::read;
 }
+
+bool readWholeInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
+                    std::string& why) {
+    switch (readWholeFile(path, largest, bytes)) {
+        case WholeFileRead::read: return true;
+        case WholeFileRead::missing: why = "cannot be opened (no regular file)"; return false;
+        case WholeFileRead::unreadable: why = "cannot be read"; return false;
+        case WholeFileRead::tooLarge: why = tooLarge; return false;
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 // (a font, a dictionary to rewrite), with a bound on their size.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class WholeFileRead {
@@ -12,3 +13,8 @@ enum class WholeFileRead {
 };
 
 WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector<unsigned char>& bytes);
+
+// The same for a command's input; false, with why ("cannot be opened (no
+// regular file)", "cannot be read" or tooLarge), when it cannot be read.
+bool readWholeInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
+                    std::string& why);

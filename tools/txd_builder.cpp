@@ -92,3 +92,17 @@ TxdTexture texturePal4(const std::string& name, int width, int height, const std
     return TxdTexture{name, "", 0x4500, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 4, 0,
                       entries, data};
 }
+
+std::string whiteFontsTxd(int emptyBankIndex) {
+    std::vector<unsigned char> bank(512 * 512 * 4, 255);
+    if (emptyBankIndex >= 0 && emptyBankIndex < 192) {
+        const int left = emptyBankIndex % 16 * 32;
+        const int top = emptyBankIndex / 16 * 40;
+        for (int y = top; y < top + 40; ++y) {
+            for (int x = left; x < left + 32; ++x) bank[(static_cast<std::size_t>(y) * 512 + x) * 4 + 3] = 0;
+        }
+    }
+    return makeTxd({texture8888("font2", 512, 512, bank),
+                    texture8888("pager", 256, 256, std::vector<unsigned char>(256 * 256 * 4, 255)),
+                    texture8888("font1", 512, 512, std::vector<unsigned char>(512 * 512 * 4, 255))});
+}

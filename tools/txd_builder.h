@@ -30,3 +30,8 @@ TxdTexture texturePal8(const std::string& name, int width, int height, const std
                        const std::vector<unsigned char>& indices);
 TxdTexture texturePal4(const std::string& name, int width, int height, const std::vector<unsigned char>& palette,
                        const std::vector<unsigned char>& indices);
+
+// The game's three font textures (BANK and HEADING 512², PAGER 256²), every
+// pixel opaque white but BANK's glyph cell emptyBankIndex (32 × 40 pixels),
+// which is clear; -1 leaves every cell drawn.
+std::string whiteFontsTxd(int emptyBankIndex = -1);

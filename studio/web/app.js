@@ -135,6 +135,7 @@ function adopt(fonts, source) {
 function changed() {
   schedulePreview();
   scheduleSuggestion();
+  scheduleTextCheck();
   render();
 }
 
@@ -177,6 +178,7 @@ function drawCanvases() {
     selected: state.selected,
     extra: state.extra,
   });
+  drawTextMarks($('grid'), font, texture);
   const index = state.selected;
   drawGlyph($('glyph'), font, texture, index, {
     width: state.fonts[font].prop[index],
@@ -367,6 +369,7 @@ async function start() {
   if (!state.folder) return;
   const folder = state.folder;
   $('folder').textContent = folder.folder;
+  fillTextChoices(folder);
   const fonts = [folder.fonts.bank, folder.fonts.pager, folder.fonts.heading];
   const textures = Promise.all(FONTS.map((unused, font) => (fonts[font] ? loadTexture(font) : null)))
     .catch((failure) => failed('Cannot load a texture', failure))

@@ -29,6 +29,8 @@ const runPreview = latestWins(async (request) => {
 });
 
 function previewFont() {
+  const styled = styledPreviewFont();
+  if (styled) return styled;
   const choice = $('preview-font').value;
   return choice === 'shown' ? FONTS[state.font].key : choice;
 }
@@ -57,6 +59,7 @@ function schedulePreview() {
   const text = $('preview-text').value;
   if (text !== '') body.text = text;
   if (state.compare) body.compare = { fonts: state.compare };
+  addStyledPreview(body);
   // Sent as JSON when its turn comes; a copy keeps later edits out of it.
   const label = `Preview of ${text === '' ? "the table's letters, digits and signs" : `"${text}"`}`;
   runPreview({ body: JSON.parse(JSON.stringify(body)), label, madeAt: performance.now() });

@@ -1,9 +1,11 @@
 // What a user does on the page, and what the page shows, as the tests need them.
 import { PROP_COUNT } from './support.mjs';
 
-// The grid's drawing on the screen (inside its border): 16 cells a row, 12 rows.
+// The grid's drawing on the screen (inside its border): 16 cells a row, 12 rows;
+// scrolled into view first, as a user scrolls to what they will touch.
 export async function gridBox(page) {
   return page.$eval('#grid', (grid) => {
+    grid.scrollIntoView({ block: 'nearest' });
     const rect = grid.getBoundingClientRect();
     return { left: rect.left + grid.clientLeft, top: rect.top + grid.clientTop, width: grid.clientWidth, height: grid.clientHeight };
   });
@@ -123,4 +125,12 @@ export async function statusSays(page, pattern) {
     throw new Error(`the status never matched ${pattern}; it says "${await text(page, '#status')}"`);
   }
   return text(page, '#status');
+}
+
+// Paints the page whole at width × height, not only the parts repainted since
+// the last change, so that a picture taken next is the same each time.
+export async function paintWhole(page, width, height) {
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.setViewport({ width, height });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }

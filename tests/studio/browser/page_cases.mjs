@@ -120,9 +120,12 @@ export function pageCases(browserName) {
       // What the page draws is the program's preview for the same request, pixel for pixel.
       const drawnByProgram = async (request) =>
         previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', request));
-      assert.equal(await previewPixels(s.page), await drawnByProgram({ fonts, font: 'bank' }));
-
+      // The texture's own pixels rather than the game's screen.
       let drawn = await previewsDrawn(s.page);
+      await s.page.select('#text-style', 'none');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ fonts, font: 'bank' }));
+
+      drawn = await previewsDrawn(s.page);
       await s.page.type('#preview-text', 'Hej\nÀb');
       assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ fonts, font: 'bank', text: 'Hej\nÀb' }));
 
@@ -165,6 +168,7 @@ export function pageCases(browserName) {
       const fonts = (await apiCall(s.studio, 'GET', '/api/table?file=NEW.TXT')).fonts;
 
       let drawn = await previewsDrawn(s.page);
+      await s.page.select('#text-style', 'none');
       await s.page.select('#preview-map', 'russian');
       await s.page.type('#preview-text', 'Привет');
       assert.equal(await newPreview(s.page, drawn), await drawnByGlyphlens());
@@ -415,7 +419,7 @@ export function pageCases(browserName) {
       assert.equal(await selectedWidth(s.page), b);
 
       // For the selected glyphs only: B, and C added with Ctrl.
-      const c = cellPoint(box, B + 1, fonts[0].prop[B + 1]);
+      const c = cellPoint(await gridBox(s.page), B + 1, fonts[0].prop[B + 1]);
       await withKey(s.page, 'Control', () => s.page.mouse.click(c.x, c.y));
       await s.page.click('#suggest-selected');
       await s.page.waitForFunction(() => /BANK C \(35\)/.test(document.getElementById('suggest-list').textContent));

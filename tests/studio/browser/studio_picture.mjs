@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import {
   closePage, launchBrowser, openPage, sampleFolder, sampleFonts, startStudio, stopStudio,
 } from './support.mjs';
-import { gridBox, markerPoint, mouseDrag, newPreview, previewsDrawn } from './page_actions.mjs';
+import { gridBox, markerPoint, mouseDrag, newPreview, paintWhole, previewsDrawn } from './page_actions.mjs';
 
 const out = process.argv[2];
 const parent = '/tmp/glyphstudio-picture';
@@ -17,6 +17,7 @@ const browser = await launchBrowser('chromium');
 try {
   const page = await openPage(browser, studio);
   await page.setViewport({ width: 1366, height: 860 });
+  await page.select('#text-style', 'none');  // the texture's own pixels, with the compared table
   await page.type('#preview-text', 'Glyphstudio: drag a width,\nsee the text follow');
   await page.select('#compare-choice', 'saved');
   const drawn = await previewsDrawn(page);
@@ -25,10 +26,7 @@ try {
   await mouseDrag(page, markerPoint(box, 33, width), markerPoint(box, 33, width + 6));
   await newPreview(page, drawn);
   await page.mouse.move(1, 1);
-  // A whole new paint, not the parts repainted since the drag.
-  await page.setViewport({ width: 1000, height: 700 });
-  await page.setViewport({ width: 1366, height: 860 });
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await paintWhole(page, 1366, 860);
   await page.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
   await closePage(page);

@@ -1,0 +1,310 @@
+#include "text_style.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "whole_file_read.h"
+
+namespace {
+
+constexpr TextColour kBlack = {0, 0, 0, 255};
+constexpr TextColour kNone = {0, 0, 0, 0};
+constexpr TextPanel kNoPanel = {false, 0, 0, 0, 0, kNone};
+// Far enough that no line of a text reaches it: no wrap.
+constexpr double kNoWrap = 1000000;
+// Far beyond any of the game's (2 at most), and small enough that no
+// position of a glyph grows past what a double holds to a ten-thousandth.
+constexpr double kLargestScale = 100;
+// Style files are a few lines; this bounds what is read of one.
+constexpr std::uint64_t kLargestStyleFile = 64 * 1024;
+
+enum Font { bank = 0, pager = 1, heading = 2 };
+
+TextStyle styleOf(const char* name, int font, double sx, double sy, TextColour colour, bool proportional,
+                  TextAlign align, double x, double y) {
+    TextStyle style{};
+    style.name = name;
+    style.font = font;
+    style.scaleX = sx;
+    style.scaleY = sy;
+    style.colour = colour;
+    style.proportional = proportional;
+    style.align = align;
+    style.wrapX = {kNoWrap, 0};
+    style.centreSize = 640;
+    style.x = {x, 0};
+    style.y = {y, 0};
+    style.shadowColour = kBlack;
+    style.panel = kNoPanel;
+    return style;
+}
+
+TextStyle centred(TextStyle style, double centreSize) {
+    style.centreSize = centreSize;
+    return style;
+}
+TextStyle rightWrap(TextStyle style, double wrap) {
+    style.rightJustifyWrap = wrap;
+    return style;
+}
+TextStyle shadowed(TextStyle style, double px, TextColour colour = kBlack) {
+    style.shadowPx = px;
+    style.shadowColour = colour;
+    return style;
+}
+TextStyle oneLine(TextStyle style) {
+    style.maxLines = 1;
+    return style;
+}
+
+TextStyle helpStyle() {
+    TextStyle style = styleOf("help", bank, 0.52, 1.1, {175, 175, 175, 225}, true, TextAlign::left, 26, 28);
+    style.wrapX = {226, -4};
+    style.background = true;
+    style.backgroundColour = {0, 0, 0, 202};
+    style.countsLines = true;
+    return style;
+}
+
+TextStyle subtitleStyle() {
+    TextStyle style = styleOf("subtitle", bank, 0.48, 1.12, {235, 235, 235, 255}, true, TextAlign::centre, 315, 384);
+    style.x.px = -1;
+    style.y.px = -1;
+    return shadowed(centred(style, 534), 1);
+}
+
+TextStyle pagerStyle() {
+    TextStyle style = styleOf("pager", pager, 0.84, 1.0, {32, 162, 66, 205}, false, TextAlign::left, 52, 54);
+    style.panel = {true, 26, 27, 186, 107, {12, 22, 14, 235}};
+    return style;
+}
+
+TextStyle menuItemStyle() {
+    TextStyle style = styleOf("menu-item", heading, 0.75, 0.9, {235, 170, 50, 255}, true, TextAlign::centre, 320, 114);
+    style.countsLines = true;
+    return shadowed(centred(style, 640), 1, {0, 0, 0, 90});
+}
+
+const TextStyle kHelp = helpStyle();
+const TextStyle kSubtitle = subtitleStyle();
+const TextStyle kMissionPassed = oneLine(shadowed(
+    centred(styleOf("mission-passed", heading, 1.8, 1.8, {85, 119, 133, 255}, true, TextAlign::centre, 320, 206), 615), 2));
+const TextStyle kMissionTitle = oneLine(shadowed(
+    rightWrap(styleOf("mission-title", heading, 1.04, 1.6, {220, 172, 2, 255}, true, TextAlign::right, 620, 328), -500),
+    2, {40, 40, 40, 255}));
+const TextStyle kWasted = oneLine(
+    shadowed(styleOf("wasted", heading, 2.0, 2.0, {170, 123, 87, 255}, true, TextAlign::right, 620, 366), 4, {0, 0, 0, 191}));
+const TextStyle kBig4 =
+    shadowed(centred(styleOf("big4", bank, 1.2, 1.5, {89, 115, 150, 255}, true, TextAlign::centre, 320, 140), 600), 2);
+const TextStyle kBig6 =
+    shadowed(centred(styleOf("big6", bank, 1.0, 1.2, {156, 91, 40, 255}, true, TextAlign::centre, 320, 204), 620), 2);
+const TextStyle kPager = pagerStyle();
+const TextStyle kZone =
+    oneLine(shadowed(styleOf("zone", bank, 1.2, 1.2, {152, 154, 82, 255}, true, TextAlign::right, 608, 418), 1));
+const TextStyle kVehicle =
+    oneLine(shadowed(styleOf("vehicle", bank, 1.2, 1.2, {194, 165, 120, 255}, true, TextAlign::right, 608, 393), 1));
+const TextStyle kClock =
+    oneLine(shadowed(styleOf("clock", heading, 0.8, 1.35, {194, 165, 120, 255}, false, TextAlign::right, 529, 22), 2));
+const TextStyle kMoney =
+    oneLine(shadowed(styleOf("money", heading, 0.8, 1.35, {89, 115, 150, 255}, false, TextAlign::right, 530, 43), 2));
+const TextStyle kMenuItem = menuItemStyle();
+const TextStyle kMenuHeader = oneLine(
+    rightWrap(styleOf("menu-header", heading, 0.84, 1.6, {0, 0, 0, 255}, true, TextAlign::right, 605, 355), 38));
+const TextStyle kRadio = oneLine(
+    shadowed(centred(styleOf("radio", heading, 0.8, 1.35, {147, 196, 211, 255}, true, TextAlign::centre, 320, 22), 640), 2));
+// Today's preview: the cells at scale 1, left, no wrap.
+const TextStyle kPlain = styleOf("plain", bank, 1.0, 1.0, {255, 255, 255, 255}, true, TextAlign::left, 8, 8);
+
+// The words of a line: runs of characters other than blanks, tabs and CRs.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string::npos) return words;
+        const std::size_t end = line.find_first_of(" \t\r", at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return words;
+        at = end;
+    }
+}
+
+bool failLine(std::string& why, int line, const std::string& what) {
+    why = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+// A number no farther from 0 than the widest wrap.
+bool numberOf(const std::string& word, double& value) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return *end == '\0' && value >= -kNoWrap && value <= kNoWrap;
+}
+
+bool yesNoOf(const std::string& word, bool& value) {
+    if (word == "yes") value = true;
+    else if (word == "no") value = false;
+    else return false;
+    return true;
+}
+
+bool byteOf(const std::string& word, unsigned char& value) {
+    double number = 0;
+    if (!numberOf(word, number) || number < 0 || number > 255 || number != static_cast<int>(number)) return false;
+    value = static_cast<unsigned char>(number);
+    return true;
+}
+
+// R G B [A] from words[at] on.
+bool colourOf(const std::vector<std::string>& words, std::size_t at, TextColour& colour) {
+    const std::size_t left = words.size() - at;
+    if (left != 3 && left != 4) return false;
+    colour.a = 255;
+    return byteOf(words[at], colour.r) && byteOf(words[at + 1], colour.g) && byteOf(words[at + 2], colour.b) &&
+           (left == 3 || byteOf(words[at + 3], colour.a));
+}
+
+// UNITS [PXpx] from words[at] on; at moves past what was read.
+bool lengthOf(const std::vector<std::string>& words, std::size_t& at, DesignLength& length) {
+    if (at >= words.size() || !numberOf(words[at], length.units)) return false;
+    ++at;
+    length.px = 0;
+    if (at < words.size() && words[at].size() > 2 && words[at].compare(words[at].size() - 2, 2, "px") == 0) {
+        if (!numberOf(words[at].substr(0, words[at].size() - 2), length.px)) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
+    const std::string& name = words[0];
+    const std::size_t count = words.size();
+    double a = 0;
+    double b = 0;
+    if (name == "font" && count == 2) {
+        for (int id : {bank, pager, heading}) {
+            static const char* const names[] = {"bank", "pager", "heading"};
+            if (words[1] == names[id]) {
+                style.font = id;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == "scale" && count == 3 && numberOf(words[1], a) && numberOf(words[2], b) && a >= 0 && b >= 0 &&
+        a <= kLargestScale && b <= kLargestScale) {
+        style.scaleX = a;
+        style.scaleY = b;
+        return true;
+    }
+    if (name == "colour") return colourOf(words, 1, style.colour);
+    if (name == "backgroundColour") return colourOf(words, 1, style.backgroundColour);
+    if (name == "shadowColour") return colourOf(words, 1, style.shadowColour);
+    if (name == "proportional" && count == 2) return yesNoOf(words[1], style.proportional);
+    if (name == "background" && count == 2) return yesNoOf(words[1], style.background);
+    if (name == "backgroundOnlyText" && count == 2) return yesNoOf(words[1], style.backgroundOnlyText);
+    if (name == "countsLines" && count == 2) return yesNoOf(words[1], style.countsLines);
+    if (name == "align" && count == 2) {
+        static const char* const names[] = {"left", "centre", "right", "justify"};
+        static const TextAlign aligns[] = {TextAlign::left, TextAlign::centre, TextAlign::right, TextAlign::justify};
+        for (int i = 0; i < 4; ++i) {
+            if (words[1] == names[i]) {
+                style.align = aligns[i];
+                return true;
+            }
+        }
+        return false;
+    }
+    if (name == "wrapX") {
+        std::size_t at = 1;
+        return lengthOf(words, at, style.wrapX) && at == count;
+    }
+    if (name == "position") {
+        std::size_t at = 1;
+        return lengthOf(words, at, style.x) && lengthOf(words, at, style.y) && at == count;
+    }
+    if (count == 2 && numberOf(words[1], a)) {
+        if (name == "centreSize") style.centreSize = a;
+        else if (name == "rightJustifyWrap") style.rightJustifyWrap = a;
+        else if (name == "shadow" && a >= 0 && a <= 64) style.shadowPx = a;
+        else if (name == "maxLines" && a >= 0 && a <= 1000 && a == static_cast<int>(a)) style.maxLines = static_cast<int>(a);
+        else return false;
+        return true;
+    }
+    if (name == "panel" && (count == 8 || count == 9)) {
+        double edge[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!numberOf(words[1 + i], edge[i])) return false;
+        }
+        style.panel = {true, edge[0], edge[1], edge[2], edge[3], {}};
+        return colourOf(words, 5, style.panel.colour);
+    }
+    return false;
+}
+
+}  // namespace
+
+const TextStyle* const kBuiltInStyles[] = {&kHelp,  &kSubtitle, &kMissionPassed, &kMissionTitle, &kWasted, &kBig4,
+                                           &kBig6,  &kPager,    &kZone,          &kVehicle,      &kClock,  &kMoney,
+                                           &kMenuItem, &kMenuHeader, &kRadio,    &kPlain};
+const int kBuiltInStyleCount = sizeof kBuiltInStyles / sizeof kBuiltInStyles[0];
+
+const TextStyle* builtInStyle(const std::string& name) {
+    for (const TextStyle* style : kBuiltInStyles) {
+        if (style->name == name) return style;
+    }
+    return nullptr;
+}
+
+bool parseTextStyle(const std::string& text, const std::string& name, TextStyle& style, std::string& why) {
+    style = kPlain;
+    int number = 0;
+    bool first = true;
+    bool countsGiven = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.empty()) continue;
+        if (words[0] == "base") {
+            const TextStyle* base = words.size() == 2 ? builtInStyle(words[1]) : nullptr;
+            if (!first) return failLine(why, number, "base must be the first setting");
+            if (base == nullptr) return failLine(why, number, "base names no built-in style");
+            style = *base;
+        } else if (!settingOf(words, style)) {
+            return failLine(why, number, "not a setting: " + words[0] + " (see the README's style files)");
+        }
+        countsGiven = countsGiven || words[0] == "countsLines";
+        first = false;
+    }
+    // The game counts the lines of a text it draws with a box.
+    if (!countsGiven) style.countsLines = style.countsLines || style.background;
+    style.name = name;
+    return true;
+}
+
+bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why) {
+    if (const TextStyle* builtIn = builtInStyle(nameOrFile)) {
+        style = *builtIn;
+        return true;
+    }
+    std::vector<unsigned char> bytes;
+    if (!readWholeInput(nameOrFile, kLargestStyleFile, "is larger than any style file (64 KiB)", bytes, why)) {
+        why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file it " + why;
+        return false;
+    }
+    std::string name = nameOrFile;
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (!parseTextStyle(std::string(bytes.begin(), bytes.end()), name, style, why)) {
+        why = std::string(nameOrFile) + ": " + why;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// What the requests that draw share: the folder's dictionary, a font's
+// texture, and the characters a request names.
+#pragma once
+#include <boost/json/object.hpp>
+#include <string>
+
+#include "char_map.h"
+#include "http_exchange.h"
+#include "studio_state.h"
+#include "txd_reader.h"
+
+// The dictionary, or the answer that it is missing or unreadable.
+bool dictionaryReady(StudioState& state, HttpResponse& refusal);
+
+// The font's texture, or a 404 naming it.
+const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal);
+
+// A name a request gives (what: "map", "style") for a built-in one or a file
+// directly in the folder, never a path, which would let a request read any
+// file; false with the answer (400 a path, 404 a file not there) otherwise.
+bool isBuiltInOrFolderFile(const std::string& name, bool builtIn, const char* what, HttpResponse& refusal);
+
+// The optional "map": a built-in map's name or a map file directly in the
+// folder (never a path, which would let a request read any file); absent or
+// null, the game's own codes. False with the answer when it is none of these.
+bool mapOfRequest(const boost::json::object& request, CharMap& map, bool& given, HttpResponse& refusal);

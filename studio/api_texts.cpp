@@ -1,0 +1,343 @@
+// GET /api/gxt, POST /api/layout, POST /api/check and the styled preview:
+// the game's texts through Glyphlens's own reader, layout, check and drawing.
+#include "api_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <boost/json.hpp>
+#include <unordered_map>
+
+#include "api_drawing.h"
+#include "api_json.h"
+#include "api_response.h"
+#include "file_access.h"
+#include "folder_listing.h"
+#include "font_faces.h"
+#include "game_text.h"
+#include "gxt_check.h"
+#include "gxt_reader.h"
+#include "png_file.h"
+#include "screen_drawing.h"
+#include "styled_preview.h"
+#include "table_name.h"
+#include "text_layout.h"
+#include "text_style.h"
+#include "utf8_text.h"
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kTextFolder = "TEXT";
+constexpr const char* kDefaultScreen = "640x480";
+// A screen of more pixels than a 4K monitor's is refused: its picture alone
+// would take a large part of a 32-bit program's memory.
+constexpr long long kLargestScreenPixels = 3840LL * 2160LL;
+constexpr std::size_t kMostCheckedStyles = 16;
+
+bool isGxtName(const std::string& name) {
+    return isPlainFileName(name) && name.size() > 4 && equalsIgnoringCase(name.substr(name.size() - 4), ".gxt");
+}
+
+void addGxtFiles(const std::string& folder, const std::string& prefix, std::vector<std::string>& names) {
+    std::vector<FolderEntry> entries;
+    if (!listFolder(folder, entries)) return;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isRegularFile && !entry.isLink && isGxtName(entry.name)) names.push_back(prefix + entry.name);
+    }
+}
+
+// Only a name the folder's listing gives: a request never reads another file.
+bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal) {
+    const std::vector<std::string> listed = gxtFilesInFolder();
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+        refusal = errorResponse(404, "no such text file in the folder or its TEXT folder: " + name);
+        return false;
+    }
+    std::string why;
+    if (!readGxtFile(name.c_str(), text, why)) {
+        refusal = errorResponse(400, name + ": " + why);
+        return false;
+    }
+    return true;
+}
+
+// An optional string member; false with the answer when it is there and no string.
+bool stringMember(const json::object& request, const char* name, const std::string*& value, std::string& storage,
+                  HttpResponse& refusal) {
+    value = nullptr;
+    const json::value* member = request.if_contains(name);
+    if (member == nullptr || member->is_null()) return true;
+    if (!member->is_string()) {
+        refusal = errorResponse(400, std::string("\"") + name + "\" must be a string");
+        return false;
+    }
+    storage = std::string(member->get_string());
+    value = &storage;
+    return true;
+}
+
+// A built-in style's name or a style file directly in the folder, as the map is.
+bool styleByName(const std::string& name, TextStyle& style, HttpResponse& refusal) {
+    if (!isBuiltInOrFolderFile(name, builtInStyle(name) != nullptr, "style", refusal)) return false;
+    std::string why;
+    if (!textStyleByName(name.c_str(), style, why)) {
+        refusal = errorResponse(400, why);
+        return false;
+    }
+    // The font indexes the fonts' tables and textures.
+    if (style.font < 0 || style.font >= kFontCount) {
+        refusal = errorResponse(400, name + ": the style names no font");
+        return false;
+    }
+    return true;
+}
+
+bool styleOfRequest(const json::object& request, TextStyle& style, HttpResponse& refusal) {
+    std::string name;
+    const std::string* given = nullptr;
+    if (!stringMember(request, "style", given, name, refusal)) return false;
+    if (given == nullptr) {
+        refusal = errorResponse(400, "\"style\" must name a style");
+        return false;
+    }
+    return styleByName(name, style, refusal);
+}
+
+// The codes a request names: the text of "key" in "gxt", else "text" (UTF-8,
+// through the request's map), else fallback when there is one.
+bool codesOfRequest(const json::object& request, const char* fallback, std::vector<std::uint16_t>& codes, int& skipped,
+                    HttpResponse& refusal) {
+    skipped = 0;
+    std::string gxtName, key, text;
+    const std::string* gxt = nullptr;
+    const std::string* keyGiven = nullptr;
+    const std::string* textGiven = nullptr;
+    if (!stringMember(request, "gxt", gxt, gxtName, refusal) || !stringMember(request, "key", keyGiven, key, refusal) ||
+        !stringMember(request, "text", textGiven, text, refusal)) {
+        return false;
+    }
+    if (gxt != nullptr) {
+        if (keyGiven == nullptr) {
+            refusal = errorResponse(400, "\"gxt\" needs the \"key\" of its text");
+            return false;
+        }
+        GxtText file;
+        if (!readListedGxt(gxtName, file, refusal)) return false;
+        const GxtEntry* entry = findGxtEntry(file, key);
+        if (entry == nullptr) {
+            refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
+            return false;
+        }
+        codes = entry->codes;
+        return true;
+    }
+    if (textGiven == nullptr && fallback == nullptr) {
+        refusal = errorResponse(400, "give \"text\", or \"gxt\" and \"key\"");
+        return false;
+    }
+    CharMap map{};
+    bool mapGiven = false;
+    if (!mapOfRequest(request, map, mapGiven, refusal)) return false;
+    codes = codesOfText(textGiven != nullptr ? text : std::string(fallback), mapGiven ? &map : nullptr, skipped);
+    return true;
+}
+
+bool screenOfRequest(const json::object& request, int& width, int& height, HttpResponse& refusal) {
+    std::string text = kDefaultScreen;
+    const std::string* given = nullptr;
+    if (!stringMember(request, "screen", given, text, refusal)) return false;
+    if (given == nullptr) text = kDefaultScreen;
+    if (!parseScreenSize(text.c_str(), width, height) ||
+        static_cast<long long>(width) * height > kLargestScreenPixels) {
+        refusal = errorResponse(400, "\"screen\" must be WIDTHxHEIGHT, at most 3840x2160 pixels in all");
+        return false;
+    }
+    return true;
+}
+
+const char* findingKindName(TextFindingKind kind) {
+    switch (kind) {
+        case TextFindingKind::hangs: return "hangs";
+        case TextFindingKind::lines: return "lines";
+        case TextFindingKind::offscreen: return "offscreen";
+    }
+    return "";
+}
+
+double widestLineOf(const TextLayout& layout) {
+    double widest = 0;
+    for (const LaidLine& line : layout.lines) widest = std::max(widest, line.length);
+    return widest;
+}
+
+}  // namespace
+
+std::vector<std::string> gxtFilesInFolder() {
+    std::vector<std::string> names;
+    addGxtFiles(".", "", names);
+    std::vector<FolderEntry> entries;
+    if (listFolder(".", entries)) {
+        for (const FolderEntry& entry : entries) {
+            if (entry.isFolder && !entry.isLink && equalsIgnoringCase(entry.name, kTextFolder) && isPlainFileName(entry.name)) {
+                addGxtFiles(entry.name, entry.name + "/", names);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+json::array builtInStylesJson() {
+    json::array styles;
+    for (int i = 0; i < kBuiltInStyleCount; ++i) {
+        styles.emplace_back(json::object{{"name", kBuiltInStyles[i]->name}, {"font", kFontFaces[kBuiltInStyles[i]->font].option}});
+    }
+    return styles;
+}
+
+HttpResponse gxtResponse(const std::string& name) {
+    GxtText text;
+    HttpResponse refusal{};
+    if (!readListedGxt(name, text, refusal)) return refusal;
+    json::array entries;
+    entries.reserve(text.entries.size());
+    for (const GxtEntry& entry : text.entries) {
+        json::array codes;
+        codes.reserve(entry.codes.size());
+        for (std::uint16_t code : entry.codes) codes.emplace_back(code);
+        entries.emplace_back(json::object{{"key", asUtf8(entry.key)}, {"codes", std::move(codes)}});
+    }
+    json::array counts;
+    const std::vector<long> byCode = gxtCodeCounts(text);
+    for (std::size_t code = 0; code < byCode.size(); ++code) {
+        if (byCode[code] > 0) counts.emplace_back(json::array{code, byCode[code]});
+    }
+    return jsonResponse(json::object{{"file", name},
+                                     {"entries", std::move(entries)},
+                                     {"unseen", text.unseenKeys.size()},
+                                     {"counts", std::move(counts)}});
+}
+
+HttpResponse layoutResponse(const std::string& body) {
+    json::object request;
+    PropTable table{};
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    TextStyle style{};
+    if (!styleOfRequest(request, style, refusal)) return refusal;
+    std::vector<std::uint16_t> codes;
+    int skipped = 0;
+    if (!codesOfRequest(request, nullptr, codes, skipped, refusal)) return refusal;
+    return HttpResponse{200, "application/json; charset=utf-8", {}, layoutJson(layoutText(codes, style, table))};
+}
+
+HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
+    json::object request;
+    PropTable table{};
+    HttpResponse refusal{};
+    if (!parseTableRequest(body, request, table, refusal)) return refusal;
+    std::string gxtName;
+    const std::string* gxt = nullptr;
+    if (!stringMember(request, "gxt", gxt, gxtName, refusal)) return refusal;
+    if (gxt == nullptr) return errorResponse(400, "\"gxt\" must name a text file");
+    std::vector<TextStyle> styles;
+    const json::value* names = request.if_contains("styles");
+    if (names == nullptr || names->is_null()) {
+        styles.resize(2);
+        if (!styleByName("help", styles[0], refusal) || !styleByName("subtitle", styles[1], refusal)) return refusal;
+    } else {
+        if (!names->is_array() || names->get_array().empty() || names->get_array().size() > kMostCheckedStyles) {
+            return errorResponse(400, "\"styles\" must be an array of 1 to 16 style names");
+        }
+        for (const json::value& name : names->get_array()) {
+            if (!name.is_string()) return errorResponse(400, "\"styles\" must be an array of style names");
+            styles.emplace_back();
+            if (!styleByName(std::string(name.get_string()), styles.back(), refusal)) return refusal;
+        }
+    }
+    GxtText text;
+    if (!readListedGxt(gxtName, text, refusal)) return refusal;
+    // Without the dictionary the empty cells are not looked for; the rest holds.
+    std::string why;
+    const TextureDictionary* textures =
+        refreshDictionary(state.dictionary, why) == DictionaryState::ready ? &state.dictionary.textures : nullptr;
+
+    std::unordered_map<std::string, const GxtEntry*> byKey;
+    for (const GxtEntry& entry : text.entries) byKey.emplace(entry.key, &entry);
+    json::array findings;
+    json::array codes;
+    bool fontChecked[kFontCount] = {};
+    bool hangs = false;
+    // One style at a time, so that each code finding belongs to one font.
+    for (const TextStyle& style : styles) {
+        const GxtCheck check = checkGxt(text, std::vector<TextStyle>{style}, table, textures);
+        hangs = hangs || check.hangs;
+        for (const TextFinding& finding : check.texts) {
+            const auto entry = byKey.find(finding.key);
+            const double widest = entry == byKey.end() ? 0 : widestLineOf(layoutText(entry->second->codes, style, table));
+            // The widest line to the hundredth, as the page shows it.
+            findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
+                                               {"style", asUtf8(finding.style)},
+                                               {"key", asUtf8(finding.key)},
+                                               {"lines", finding.lines},
+                                               {"widest", std::round(widest * 100) / 100}});
+        }
+        if (fontChecked[style.font]) continue;
+        fontChecked[style.font] = true;
+        for (const CodeFinding& code : check.codes) {
+            codes.emplace_back(json::object{{"font", kFontFaces[style.font].option},
+                                            {"kind", code.empty ? "empty" : "zero"},
+                                            {"code", code.code},
+                                            {"count", code.count}});
+        }
+    }
+    return jsonResponse(json::object{{"gxt", gxtName},
+                                     {"keys", text.entries.size()},
+                                     {"hangs", hangs},
+                                     {"texts", std::move(findings)},
+                                     {"codes", std::move(codes)}});
+}
+
+HttpResponse styledPreviewResponse(StudioState& state, const json::object& request, const PropTable& table) {
+    HttpResponse refusal{};
+    TextStyle style{};
+    if (!styleOfRequest(request, style, refusal)) return refusal;
+    int width = 0;
+    int height = 0;
+    if (!screenOfRequest(request, width, height, refusal)) return refusal;
+    for (const char* other : {"font", "compare"}) {
+        const json::value* member = request.if_contains(other);
+        if (member != nullptr && !member->is_null()) {
+            return errorResponse(400, "\"font\" and \"compare\" do not go with a preview on the game's screen: the style names the font");
+        }
+    }
+    StyledPreviewRequest preview{};
+    preview.style = style;
+    preview.width = width;
+    preview.height = height;
+    preview.ground = kStreetGround;
+    std::string groundText;
+    const std::string* ground = nullptr;
+    if (!stringMember(request, "ground", ground, groundText, refusal)) return refusal;
+    if (ground != nullptr && !parseGroundColour(ground->c_str(), preview.ground)) {
+        return errorResponse(400, "\"ground\" must be #RRGGBB, R,G,B or R,G,B,A");
+    }
+    int skipped = 0;
+    if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal)) return refusal;
+    if (!dictionaryReady(state, refusal)) return refusal;
+    if (textureOfFont(state, style.font, refusal) == nullptr) return refusal;
+    preview.textures = &state.dictionary.textures;
+    preview.table = &table;
+
+    Canvas canvas{};
+    std::string why;
+    if (!renderStyledPreview(preview, canvas, why)) return errorResponse(400, why);
+    std::vector<unsigned char> png;
+    if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) {
+        return errorResponse(400, "the preview cannot be encoded");
+    }
+    HttpResponse response = pngResponse(png);
+    response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
+    return response;
+}

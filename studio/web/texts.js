@@ -1,0 +1,344 @@
+// The game's own texts: a GXT file of the folder, its entries searched and
+// one shown on the game's screen in a style, and the Problems the program's
+// check finds in all of them with the widths being edited.
+'use strict';
+
+const SHOWN_ENTRIES = 300;   // rows of the entry list; a search finds the rest
+const SHOWN_PROBLEMS = 300;
+const CHECKED_STYLES = ['help', 'subtitle'];  // the boxes every text is checked in
+// The style a font is seen in when the Style is "the font's own".
+const OWN_STYLE = { bank: 'help', pager: 'pager', heading: 'menu-item' };
+
+const texts = {
+  file: null,        // the open GXT's name, or null
+  entries: [],       // { key, codes }, in file order
+  unseen: 0,         // entries past what the game reads
+  counts: new Map(),  // code → how often the texts use it
+  shownKey: null,    // the entry drawn in the preview, or null for the typed text
+  check: null,       // the program's last check: { texts, codes, hangs }
+  labels: null,      // the entries' texts as characters, under labelsMap
+  labelsMap: null,
+};
+
+// ---- the style and screen the preview draws in
+
+function styleFonts() {
+  const fonts = {};
+  for (const style of (state.folder && state.folder.styles) || []) fonts[style.name] = style.font;
+  return fonts;
+}
+
+// The style the preview draws in, or null for the texture's own pixels.
+function previewStyle() {
+  const choice = $('text-style').value;
+  if (choice === 'none' || choice === '') return null;
+  if (choice !== 'auto') return choice;
+  const font = $('preview-font').value === 'shown' ? FONTS[state.font].key : $('preview-font').value;
+  return OWN_STYLE[font] || null;
+}
+
+// The font a styled preview draws, or null when it is not styled.
+function styledPreviewFont() {
+  const style = previewStyle();
+  return style ? styleFonts()[style] || null : null;
+}
+
+// Adds the style, the screen and the shown entry to a preview request.
+function addStyledPreview(body) {
+  const style = previewStyle();
+  $('preview').classList.toggle('screen', style !== null);
+  // A style of its own names its font; "the font's own" follows the Font choice.
+  const named = style !== null && $('text-style').value !== 'auto';
+  $('preview-font').disabled = named;
+  $('preview-font').title = named ? `The style ${style} names its font` : '';
+  if (style === null) return;
+  body.style = style;
+  body.screen = $('text-screen').value;
+  // The style names the font; the screen shows one table.
+  delete body.font;
+  delete body.compare;
+  if (texts.file && texts.shownKey !== null) {
+    delete body.text;
+    body.gxt = texts.file;
+    body.key = texts.shownKey;
+  }
+}
+
+// ---- the entries
+
+// A text's codes as the page shows them: the map's characters, and \x{HEX}
+// for a code without one.
+function labelOfCodes(codes) {
+  let label = '';
+  for (const code of codes) {
+    const character = code >= 32 && code < 32 + PROP_COUNT ? characterOf(code - 32, state.map) : '';
+    label += character !== '' ? character : `\\x{${code.toString(16).toUpperCase()}}`;
+  }
+  return label;
+}
+
+function entryLabels() {
+  if (texts.labels === null || texts.labelsMap !== state.map) {
+    texts.labels = texts.entries.map((entry) => labelOfCodes(entry.codes));
+    texts.labelsMap = state.map;
+  }
+  return texts.labels;
+}
+
+function entryRow(key, label, detail, onPick) {
+  const item = document.createElement('li');
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.dataset.key = key;
+  const name = document.createElement('span');
+  name.className = 'key';
+  name.textContent = key;
+  button.appendChild(name);
+  if (detail) {
+    const what = document.createElement('span');
+    what.className = 'detail';
+    what.textContent = detail;
+    button.appendChild(what);
+  }
+  const text = document.createElement('span');
+  text.className = 'text';
+  text.textContent = label;
+  button.appendChild(text);
+  button.addEventListener('click', onPick);
+  item.appendChild(button);
+  return item;
+}
+
+function renderEntries() {
+  const list = $('gxt-entries');
+  list.textContent = '';
+  if (!texts.file) {
+    $('gxt-summary').textContent = state.folder && state.folder.texts.length === 0
+      ? 'No .gxt file in this folder or its TEXT folder.' : '';
+    return;
+  }
+  const labels = entryLabels();
+  const query = $('gxt-search').value.trim().toLowerCase();
+  const found = [];
+  texts.entries.forEach((entry, i) => {
+    if (query === '' || entry.key.toLowerCase().includes(query) || labels[i].toLowerCase().includes(query)) found.push(i);
+  });
+  for (const i of found.slice(0, SHOWN_ENTRIES)) {
+    const key = texts.entries[i].key;
+    const row = entryRow(key, labels[i], '', () => showEntry(key));
+    if (key === texts.shownKey) row.firstChild.setAttribute('aria-current', 'true');
+    list.appendChild(row);
+  }
+  const unseen = texts.unseen > 0 ? `; ${texts.unseen} past the 256 KiB the game reads, unseen by it` : '';
+  const more = found.length > SHOWN_ENTRIES ? ` (the first ${SHOWN_ENTRIES} listed)` : '';
+  $('gxt-summary').textContent = query === ''
+    ? `${texts.entries.length} texts${more}${unseen}.`
+    : `${found.length} of ${texts.entries.length} texts match${more}.`;
+}
+
+// Shows an entry in the preview; a style given is chosen too.
+function showEntry(key, style) {
+  texts.shownKey = key;
+  if (style && $('text-style').value !== style) $('text-style').value = style;
+  if (previewStyle() === null) $('text-style').value = 'auto';
+  renderEntries();
+  renderProblems();
+  schedulePreview();
+  scheduleTextCheck();
+}
+
+async function openGxt(name) {
+  texts.file = null;
+  texts.entries = [];
+  texts.counts = new Map();
+  texts.unseen = 0;
+  texts.shownKey = null;
+  texts.check = null;
+  texts.labels = null;
+  if (name !== '') {
+    try {
+      const answer = await api.gxt(name);
+      texts.file = answer.file;
+      texts.entries = answer.entries;
+      texts.unseen = answer.unseen;
+      texts.counts = new Map(answer.counts);
+    } catch (failure) {
+      $('gxt-choice').value = '';
+      failed(`Cannot open ${name}`, failure);
+    }
+  }
+  document.body.dataset.gxt = texts.file || '';
+  renderEntries();
+  renderProblems();
+  schedulePreview();
+  scheduleTextCheck();
+  render();
+}
+
+// ---- the problems
+
+const FINDING_WORDS = {
+  hangs: 'would hang the game',
+  lines: 'has too many lines',
+  offscreen: 'has glyphs off the screen',
+};
+
+function checkedStyles() {
+  const styles = CHECKED_STYLES.slice();
+  const chosen = previewStyle();
+  if (chosen && !styles.includes(chosen)) styles.push(chosen);
+  return styles;
+}
+
+let checksDone = 0;
+const runTextCheck = latestWins(async (request) => {
+  try {
+    const answer = await api.check(request);
+    // The answer for a file since closed or changed is dropped.
+    if (answer.gxt !== texts.file) return;
+    texts.check = answer;
+  } catch (failure) {
+    texts.check = null;
+    failed('Check', failure);
+  }
+  checksDone += 1;
+  document.body.dataset.checks = String(checksDone);
+  renderProblems();
+  render();
+});
+
+// Checks the open text file with the widths as they are now.
+function scheduleTextCheck() {
+  if (!texts.file) return;
+  runTextCheck(JSON.parse(JSON.stringify({ fonts: state.fonts, gxt: texts.file, styles: checkedStyles() })));
+}
+
+function findingDetail(finding) {
+  const lines = `${finding.lines} line${finding.lines === 1 ? '' : 's'}`;
+  return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style} (${lines}, widest ${finding.widest})`;
+}
+
+// What the check says of the entry shown, in the style it is shown in.
+function renderShown() {
+  const shown = $('gxt-shown');
+  const style = previewStyle();
+  if (!texts.file || texts.shownKey === null || style === null) {
+    shown.textContent = '';
+    return;
+  }
+  const finding = texts.check && texts.check.texts.find((item) => item.key === texts.shownKey && item.style === style);
+  shown.textContent = finding ? `${texts.shownKey} ${findingDetail(finding)}.` :
+    texts.check ? `${texts.shownKey} fits in ${style}.` : '';
+  shown.classList.toggle('bad', !!finding);
+}
+
+function renderProblems() {
+  renderShown();
+  const list = $('problems');
+  list.textContent = '';
+  const summary = $('problems-summary');
+  if (!texts.file) {
+    summary.textContent = 'Open a text file to check its texts against the widths.';
+    return;
+  }
+  if (!texts.check) {
+    summary.textContent = 'Checking…';
+    return;
+  }
+  const labels = entryLabels();
+  const indexOf = new Map(texts.entries.map((entry, i) => [entry.key, i]));
+  const found = texts.check.texts;
+  for (const finding of found.slice(0, SHOWN_PROBLEMS)) {
+    const i = indexOf.get(finding.key);
+    const row = entryRow(finding.key, i === undefined ? '' : labels[i], findingDetail(finding),
+      () => showEntry(finding.key, finding.style));
+    row.className = `problem ${finding.kind}`;
+    row.dataset.style = finding.style;
+    if (finding.key === texts.shownKey) row.firstChild.setAttribute('aria-current', 'true');
+    list.appendChild(row);
+  }
+  for (const code of texts.check.codes) {
+    const item = document.createElement('li');
+    item.className = `problem code ${code.kind}`;
+    const title = FONTS.find((face) => face.key === code.font);
+    item.textContent = `${title ? title.title : code.font} ${labelOfCodes([code.code])} (code ${code.code}), used ${code.count} ` +
+      `time${code.count === 1 ? '' : 's'}: ${code.kind === 'empty' ? 'its cell is empty' : 'its width is 0'}`;
+    list.appendChild(item);
+  }
+  const hanging = found.filter((finding) => finding.kind === 'hangs').length;
+  summary.textContent = found.length === 0 && texts.check.codes.length === 0
+    ? `No problems in ${texts.check.keys} texts, checked in ${checkedStyles().join(', ')}.`
+    : `${hanging} would hang the game, ${found.length - hanging} overflow` +
+      (found.length > SHOWN_PROBLEMS ? ` (the first ${SHOWN_PROBLEMS} listed)` : '') + '.';
+  summary.classList.toggle('bad', hanging > 0);
+}
+
+// ---- the grid's marks
+
+// Marks the cells of the characters the open file uses; those with an empty
+// cell or width 0 in font get a red corner.
+function drawTextMarks(canvas, font, texture) {
+  if (!texts.file) return;
+  const layout = gridLayout(font, texture);
+  const flagged = new Set();
+  if (texts.check) {
+    for (const code of texts.check.codes) if (code.font === FONTS[font].key) flagged.add(code.code - 32);
+  }
+  const context = canvas.getContext('2d');
+  context.save();
+  for (const [code, count] of texts.counts) {
+    const index = code - 32;
+    if (count <= 0 || index < 0 || index >= PROP_COUNT) continue;
+    const box = cellBox(layout, index);
+    context.fillStyle = '#7fd1ff';
+    context.beginPath();
+    context.arc(box.x + box.width - 5, box.y + 5, 2.5, 0, 2 * Math.PI);
+    context.fill();
+    if (!flagged.has(index)) continue;
+    context.fillStyle = '#ff4b4b';
+    context.beginPath();
+    context.moveTo(box.x + 1, box.y + 1);
+    context.lineTo(box.x + 13, box.y + 1);
+    context.lineTo(box.x + 1, box.y + 13);
+    context.closePath();
+    context.fill();
+  }
+  context.restore();
+}
+
+// ---- start
+
+function fillTextChoices(folder) {
+  const choice = $('gxt-choice');
+  for (const name of folder.texts || []) option(choice, name, name);
+  const style = $('text-style');
+  style.textContent = '';
+  option(style, 'auto', "the font's own");
+  for (const entry of folder.styles || []) option(style, entry.name, entry.name);
+  option(style, 'none', 'none: the texture\'s pixels');
+  style.value = 'auto';
+}
+
+function wireTexts() {
+  $('gxt-choice').addEventListener('change', (event) => openGxt(event.target.value));
+  $('gxt-search').addEventListener('input', renderEntries);
+  $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
+  $('text-screen').addEventListener('change', schedulePreview);
+  // "The font's own" style follows the font: checked in it too. The tabs'
+  // own handlers, on the buttons, have run by the time the click gets here.
+  $('font-tabs').addEventListener('click', scheduleTextCheck);
+  $('preview-font').addEventListener('change', scheduleTextCheck);
+  // Typing a text of one's own shows it instead of the entry.
+  $('preview-text').addEventListener('input', () => {
+    if (texts.shownKey === null) return;
+    texts.shownKey = null;
+    renderEntries();
+    renderProblems();
+    schedulePreview();
+  });
+  // After the page's own handler has taken the new map.
+  $('preview-map').addEventListener('change', () => setTimeout(() => { renderEntries(); renderProblems(); }, 0));
+}
+
+// Once app.js, loaded after this file, has defined what the page shares.
+document.addEventListener('DOMContentLoaded', wireTexts);

@@ -1,0 +1,162 @@
+// One glyph drawn on the game's screen at a fractional position and scale,
+// against bilinear sampling worked out by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen_drawing.h"
+#include "text_layout.h"
+#include "text_style.h"
+
+namespace {
+
+// font2 of 64 × 64: cells of 4 × 5 texels. Alpha 0 left of column 6, 255
+// from it; red 0 above row 12, 200 from it; green 100, blue 50 everywhere.
+Texture gradientTexture() {
+    Texture texture{};
+    texture.width = 64;
+    texture.height = 64;
+    texture.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            unsigned char* p = &texture.rgba[(y * 64 + x) * 4];
+            p[0] = y >= 12 ? 200 : 0;
+            p[1] = 100;
+            p[2] = 50;
+            p[3] = x >= 6 ? 255 : 0;
+        }
+    }
+    return texture;
+}
+
+TextStyle quarterStyle() {
+    TextStyle style = *builtInStyle("plain");
+    style.scaleX = 0.25;  // a quad of 8 × 5
+    style.scaleY = 0.25;
+    style.x = {100.25, 0};
+    style.y = {50.5, 0};
+    style.colour = {255, 128, 255, 255};
+    return style;
+}
+
+std::vector<int> pixel(const Canvas& canvas, int x, int y) {
+    const unsigned char* p = &canvas.rgba[(y * canvas.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+const std::vector<int> kGround = {38, 44, 60};
+
+}  // namespace
+
+// 'A' (index 33) sits in column 1, row 2: u from 1/16 to 2/16 − 0.001 (texels
+// 4 to 7.936), v from 2/12.8 to 3/12.8 − 0.002 (texels 10 to 14.872). The quad
+// covers pixel centres 100.5 … 107.5 and 50.5 … 54.5, so the texel sampled at
+// pixel (px, py) is tx = 3.5 + (px − 99.75) × 0.492, ty = 9.5 + (py − 50) × 0.9744
+// (texel centres at i + 0.5).
+TEST(ScreenDrawing, AGlyphIsSampledBilinearlyWithTheGamesTextureCoordinates) {
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    const TextStyle style = quarterStyle();
+    Canvas canvas{};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table, pixelSizeOf(640, 448)), style, table, gradientTexture(), canvas);
+    // (104, 52): tx 5.591 → alpha 0.591 × 255 = 150.7 → 151; ty 11.4488 → red 89.76 → 90;
+    // green 100 × 128/255 → 50. Over the ground: (90·151 + 38·104 + 127) / 255 = 69, …
+    EXPECT_EQ(pixel(canvas, 104, 52), (std::vector<int>{69, 48, 54}));
+    // (103, 53): tx 5.099 → alpha 25.2 → 25; ty 12.42 → red 200.
+    EXPECT_EQ(pixel(canvas, 103, 53), (std::vector<int>{54, 45, 59}));
+    // (105, 51): alpha 255, ty 10.47 → red 0.
+    EXPECT_EQ(pixel(canvas, 105, 51), (std::vector<int>{0, 50, 50}));
+    // (102, 52): tx 4.607, alpha 0: dropped. Outside the quad: 99, 108, row 49 and 55.
+    for (const auto& at : std::vector<std::pair<int, int>>{{102, 52}, {99, 52}, {108, 52}, {105, 49}, {105, 55}}) {
+        EXPECT_EQ(pixel(canvas, at.first, at.second), kGround) << at.first << "," << at.second;
+    }
+}
+
+TEST(ScreenDrawing, FragmentsOfAlphaTwoOrLessAreDroppedAndTheShadowGoesFirst) {
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    TextStyle style = quarterStyle();
+    const Texture texture = gradientTexture();
+    Canvas canvas{};
+    style.colour.a = 2;  // 255 × 2/255 = 2 at full texture alpha
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, texture, canvas);
+    EXPECT_EQ(pixel(canvas, 107, 53), kGround);
+    style.colour.a = 3;  // drawn: red (200·3 + 38·252 + 127) / 255 = 40
+    drawTextLayout(layoutText({'A'}, style, table), style, table, texture, canvas);
+    EXPECT_EQ(pixel(canvas, 107, 53)[0], 40);
+
+    // A shadow 2 px down and right in black, then the glyph over it: (107, 56)
+    // is the shadow's alone (ty of its row 54: 13.40, alpha 255: black).
+    style.colour.a = 255;
+    style.shadowPx = 2;
+    style.shadowColour = {0, 0, 0, 255};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, texture, canvas);
+    EXPECT_EQ(pixel(canvas, 109, 56), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(canvas, 107, 53), (std::vector<int>{200, 50, 50}));
+}
+
+TEST(ScreenDrawing, AGlyphWhosePenIsAtOrLeftOfTheScreensEdgeIsNotDrawn) {
+    PropTable table{};
+    TextStyle style = quarterStyle();
+    style.x = {0, 0};
+    style.colour.a = 255;
+    Canvas canvas{};
+    fillGround(canvas, 64, 64, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, gradientTexture(), canvas);
+    for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) {
+        ASSERT_EQ(canvas.rgba[i], kGround[0]) << i;
+    }
+}
+
+TEST(ScreenDrawing, TheBoxLiesBeneathTheTextStretchedToTheScreen) {
+    PropTable table{};
+    TextStyle style = quarterStyle();
+    style.background = true;
+    style.backgroundColour = {255, 255, 255, 255};
+    style.wrapX = {160, 0};
+    Canvas canvas{};
+    fillGround(canvas, 1280, 896, kStreetGround);  // twice the design space
+    const TextLayout layout = layoutText({'B'}, style, table, pixelSizeOf(1280, 896));
+    // From 100.25 − 4 px (2 units) to 160, from 50.5 to 50.5 + 4.5 + 4 px: on the screen 196.5 … 320, 101 … 114.
+    EXPECT_DOUBLE_EQ(layout.box[0], 98.25);
+    drawTextLayout(layout, style, table, gradientTexture(), canvas);
+    EXPECT_EQ(pixel(canvas, 196, 101), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(pixel(canvas, 195, 101), kGround);
+    EXPECT_EQ(pixel(canvas, 319, 113), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(pixel(canvas, 320, 113), kGround);
+    EXPECT_EQ(pixel(canvas, 319, 114), kGround);
+}
+
+TEST(ScreenDrawing, TextInAPanelShowsOnlyInsideIt) {
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    TextStyle style = quarterStyle();  // A's quad: 100.25 … 108.25
+    style.panel = {true, 90, 40, 105, 60, {0, 0, 0, 255}};
+    Canvas canvas{};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, gradientTexture(), canvas);
+    EXPECT_EQ(pixel(canvas, 104, 51), (std::vector<int>{0, 30, 30}));  // alpha 151 over black: 50 × 151 / 255
+    EXPECT_EQ(pixel(canvas, 105, 51), (std::vector<int>{38, 44, 60}));  // past the panel: the ground
+    EXPECT_EQ(pixel(canvas, 95, 45), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ScreenDrawing, ScreenSizesAndGroundColoursAreRead) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(parseScreenSize("1920x1080", w, h));
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+    for (const char* bad : {"0x480", "640", "640x", "x480", "640x480x", "9000x10", "-5x5", "640x 480"}) {
+        EXPECT_FALSE(parseScreenSize(bad, w, h)) << bad;
+    }
+    TextColour colour{};
+    EXPECT_TRUE(parseGroundColour("#0a1B2c", colour));
+    EXPECT_EQ(colour.b, 0x2c);
+    EXPECT_TRUE(parseGroundColour("1,2,3", colour));
+    EXPECT_EQ(colour.g, 2);
+    for (const char* bad : {"#12345", "1,2", "1,2,256", "1,,3", "red", "1,2,3,"}) {
+        EXPECT_FALSE(parseGroundColour(bad, colour)) << bad;
+    }
+}

@@ -1,0 +1,196 @@
+// The Game texts panel in a real browser: a GXT file of the folder opened,
+// searched and shown on the game's screen, and the Problems list following
+// the widths as they are edited.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import { endLeftovers, session } from './page_cases.mjs';
+import { apiCall, copyFonts, launchBrowser, sampleFonts, UNDER_WINE, waitFor } from './support.mjs';
+import { cellPoint, gridBox, newPreview, previewPixels, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
+import { writeGxt } from './gxt_file.mjs';
+
+const GXT = 'TEXT/american.gxt';
+const W = 'W'.charCodeAt(0) - 32;
+const Z = 'Z'.charCodeAt(0) - 32;
+// The help box's line: wrapX 226 less its 4 px margin, from xstart 26; BANK at 0.52.
+const HELP_LINE = 226 - 4 - 26;
+const HELP_SCALE = 0.52;
+
+// As many W as fit the help box's line at width w: one more unit of width or
+// a few make the word wider than the line, and the game hangs on it.
+function fittingWs(w) {
+  return Math.floor(HELP_LINE / (w * HELP_SCALE));
+}
+
+function writeTexts(folder) {
+  const w = sampleFonts(folder)[0].prop[W];
+  fs.mkdirSync(path.join(folder, 'TEXT'));
+  writeGxt(path.join(folder, GXT), {
+    HELP1: 'Drive to the marked spot on the map before the time runs out.',
+    SUB1: 'Hello there, how are you?',
+    WORD: `Go ${'W'.repeat(fittingWs(w))}`,
+    ZED: 'Zoom',
+  });
+}
+
+async function checksDone(page) {
+  return Number(await page.$eval('body', (body) => body.dataset.checks || '0'));
+}
+
+// Waits until a check newer than count is shown and no newer one is due.
+async function newCheck(page, count) {
+  await page.waitForFunction((before) => Number(document.body.dataset.checks || '0') > before, { timeout: 15000 }, count);
+  let last = await checksDone(page);
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const now = await checksDone(page);
+    if (now === last) return;
+    last = now;
+  }
+}
+
+async function openGxt(page) {
+  const checks = await checksDone(page);
+  await page.select('#gxt-choice', GXT);
+  await page.waitForFunction(() => document.querySelectorAll('#gxt-entries li').length === 4, { timeout: 15000 });
+  await newCheck(page, checks);
+}
+
+async function shownKeys(page, list) {
+  return page.$$eval(`#${list} button[data-key]`, (buttons) => buttons.map((button) => button.dataset.key));
+}
+
+// The colour of a pixel of the grid canvas at (dx, dy) in glyph index's cell,
+// negative offsets from its right or bottom edge.
+async function gridPixel(page, index, dx, dy) {
+  return page.evaluate((i, x, y) => {
+    const layout = gridLayout(state.font, state.textures[state.font]);
+    const box = cellBox(layout, i);
+    const at = [Math.round(x < 0 ? box.x + box.width + x : box.x + x), Math.round(y < 0 ? box.y + box.height + y : box.y + y)];
+    return Array.from(document.getElementById('grid').getContext('2d').getImageData(at[0], at[1], 1, 1).data.slice(0, 3));
+  }, index, dx, dy);
+}
+
+export function textCases(browserName) {
+  describe(`Glyphstudio's game texts in ${browserName}${UNDER_WINE ? ' (Glyphstudio.exe under Wine)' : ''}`, { timeout: 240000 }, () => {
+    let browser;
+    before(async () => { browser = await launchBrowser(browserName); });
+    after(async () => { if (browser) await browser.close(); });
+    afterEach(endLeftovers);
+
+    test('the preview is the game\'s screen; a text file opened, searched and an entry picked shows it there', async (t) => {
+      const s = await session(browser, t, { prepare: writeTexts });
+      const fonts = sampleFonts(s.folder);
+      const drawnByProgram = async (request) =>
+        previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', { fonts, ...request }));
+      // At first: the letters in the shown font's own style, the help box, on a 640 × 480 screen in its frame.
+      assert.equal(await previewPixels(s.page), await drawnByProgram({ style: 'help', screen: '640x480' }));
+      assert.ok(await s.page.$eval('#preview', (canvas) => canvas.classList.contains('screen')), 'the screen frame');
+
+      await openGxt(s.page);
+      assert.match(await text(s.page, '#gxt-summary'), /^4 texts\./);
+      await s.page.type('#gxt-search', 'MARKED spot');
+      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['HELP1']);
+      await s.page.$eval('#gxt-search', (input) => { input.value = ''; });
+      await s.page.type('#gxt-search', 'sub');
+      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['SUB1']);
+      assert.match(await text(s.page, '#gxt-summary'), /^1 of 4 texts match/);
+
+      let drawn = await previewsDrawn(s.page);
+      await s.page.click('#gxt-entries button[data-key="SUB1"]');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ style: 'help', screen: '640x480', gxt: GXT, key: 'SUB1' }));
+      assert.equal(await s.page.$eval('#gxt-entries button[data-key="SUB1"]', (b) => b.getAttribute('aria-current')), 'true');
+
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#text-style', 'subtitle');
+      await newPreview(s.page, drawn);
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#text-screen', '1024x768');
+      const subtitle = await newPreview(s.page, drawn);
+      assert.match(subtitle, /^1024x768 /);
+      assert.equal(subtitle, await drawnByProgram({ style: 'subtitle', screen: '1024x768', gxt: GXT, key: 'SUB1' }));
+
+      // Typing a text of one's own shows it instead, in the same style and screen.
+      drawn = await previewsDrawn(s.page);
+      await s.page.type('#preview-text', 'Hej');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ style: 'subtitle', screen: '1024x768', text: 'Hej' }));
+      await s.ended();
+    });
+
+    test('PAGER is shown in its own green-on-dark pager box', async (t) => {
+      const s = await session(browser, t);
+      const fonts = sampleFonts(s.folder);
+      const drawn = await previewsDrawn(s.page);
+      await s.page.click('#font-tabs button[data-font="1"]');
+      const pager = await newPreview(s.page, drawn);
+      assert.equal(pager, await previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview',
+        { fonts, style: 'pager', screen: '640x480' })));
+      await s.ended();
+    });
+
+    test('widening a glyph until an entry hangs lists it in Problems; narrowing it takes it off; a used width 0 is flagged', async (t) => {
+      const s = await session(browser, t, { prepare: writeTexts });
+      const fonts = sampleFonts(s.folder);
+      await openGxt(s.page);
+      assert.deepEqual(await shownKeys(s.page, 'problems'), []);
+      assert.match(await text(s.page, '#problems-summary'), /^No problems in 4 texts/);
+
+      // The characters the texts use are marked in the grid: W is, Q is not.
+      const USED = [127, 209, 255];
+      assert.deepEqual(await gridPixel(s.page, W, -5, 5), USED);
+      assert.notDeepEqual(await gridPixel(s.page, 'Q'.charCodeAt(0) - 32, -5, 5), USED);
+
+      const point = cellPoint(await gridBox(s.page), W, fonts[0].prop[W]);
+      await s.page.mouse.click(point.x, point.y);
+      let width = fonts[0].prop[W];
+      assert.equal(await selectedWidth(s.page), width);
+      // Shift+Up widens by 5 a press, until the word no longer fits its line.
+      for (let press = 0; press < 10 && !(await shownKeys(s.page, 'problems')).includes('WORD'); ++press) {
+        const checks = await checksDone(s.page);
+        await withKey(s.page, 'Shift', () => s.page.keyboard.press('ArrowUp'));
+        width += 5;
+        await newCheck(s.page, checks);
+      }
+      assert.deepEqual(await shownKeys(s.page, 'problems'), ['WORD']);
+      assert.equal(await selectedWidth(s.page), width);
+      const words = fittingWs(fonts[0].prop[W]);
+      assert.ok(words * width * HELP_SCALE > HELP_LINE && words * (width - 5) * HELP_SCALE <= HELP_LINE,
+        `the word of ${words} W hangs from width ${width} on`);
+      assert.match(await text(s.page, '#problems'), /WORD\s*would hang the game in help \(2 lines, widest [0-9.]+\)/);
+      assert.match(await text(s.page, '#problems-summary'), /^1 would hang the game/);
+
+      // Clicking it shows it in its style.
+      const widened = copyFonts(fonts);
+      widened[0].prop[W] = width;
+      const drawn = await previewsDrawn(s.page);
+      await s.page.click('#problems button[data-key="WORD"]');
+      assert.equal(await newPreview(s.page, drawn), await previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview',
+        { fonts: widened, style: 'help', screen: '640x480', gxt: GXT, key: 'WORD' })));
+      assert.match(await text(s.page, '#gxt-shown'), /^WORD would hang the game in help/);
+
+      // One press narrower, it fits again.
+      await s.page.focus('#grid');
+      let checks = await checksDone(s.page);
+      await withKey(s.page, 'Shift', () => s.page.keyboard.press('ArrowDown'));
+      await newCheck(s.page, checks);
+      assert.deepEqual(await shownKeys(s.page, 'problems'), []);
+      assert.match(await text(s.page, '#problems-summary'), /^No problems/);
+      assert.equal(await text(s.page, '#gxt-shown'), 'WORD fits in help.');
+
+      // Z, which ZED uses, at width 0: listed, and its cell flagged.
+      const z = cellPoint(await gridBox(s.page), Z, fonts[0].prop[Z]);
+      await s.page.mouse.click(z.x, z.y);
+      checks = await checksDone(s.page);
+      await s.page.$eval('#glyph-width', (input) => { input.value = ''; });
+      await s.page.type('#glyph-width', '0');
+      await s.page.keyboard.press('Tab');
+      await newCheck(s.page, checks);
+      await waitFor(async () => /BANK Z \(code 90\), used 1 time: its width is 0/.test(await text(s.page, '#problems')),
+        'the width 0 of Z in Problems');
+      await waitFor(async () => (await gridPixel(s.page, Z, 3, 3)).join() === '255,75,75', 'the red corner of Z');
+      await s.ended();
+    });
+  });
+}

@@ -1,0 +1,38 @@
+#include "gxt_builder.h"
+
+namespace testsupport {
+
+namespace {
+
+void put32(std::string& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string makeGxt(const std::vector<GxtSample>& entries) {
+    std::string keys;
+    std::string texts;
+    for (const GxtSample& entry : entries) {
+        put32(keys, static_cast<std::uint32_t>(texts.size()));
+        std::string key = entry.key.substr(0, 8);
+        key.resize(8, '\0');
+        keys += key;
+        for (std::uint16_t code : entry.codes) {
+            texts += static_cast<char>(code & 0xFF);
+            texts += static_cast<char>(code >> 8);
+        }
+        texts += std::string(2, '\0');
+    }
+    std::string file = "TKEY";
+    put32(file, static_cast<std::uint32_t>(keys.size()));
+    file += keys + "TDAT";
+    put32(file, static_cast<std::uint32_t>(texts.size()));
+    return file + texts;
+}
+
+std::vector<std::uint16_t> asciiCodes(const std::string& text) {
+    return std::vector<std::uint16_t>(text.begin(), text.end());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,21 @@
+// GTA III text files built for tests: a TKEY chunk of the keys as given
+// (sorted or not) and a TDAT chunk of their 16-bit texts.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct GxtSample {
+    std::string key;
+    std::vector<std::uint16_t> codes;
+};
+
+// The file's bytes; each text follows the one before it in TDAT.
+std::string makeGxt(const std::vector<GxtSample>& entries);
+
+// The text's characters as codes, one each (ASCII).
+std::vector<std::uint16_t> asciiCodes(const std::string& text);
+
+}  // namespace testsupport
