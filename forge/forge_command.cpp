@@ -1,4 +1,5 @@
 #include "forge_command.h"
+#include "forge_memory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,7 +137,120 @@ int listMaps() {
     return 0;
 }
 
+std::string failureOf(const std::string& file, const std::string& what) { return "[Error] " + file + ": " + what; }
+
 }  // namespace
+
+bool fontFileOpens(const std::vector<unsigned char>& bytes, std::string& why) {
+    FontFile font{};
+    return checkFontFile(ByteSpan{bytes.data(), bytes.size()}, font, why);
+}
+
+bool forgeInMemory(const ForgeInput& input, ForgeOutput& output, std::string& failure) {
+    const CharMap& map = *input.map;
+    std::string why;
+    FontFile font{};
+    if (!checkFontFile(ByteSpan{input.font->data(), input.font->size()}, font, why)) {
+        failure = failureOf(input.fontName, why + "; nothing was written");
+        return false;
+    }
+    // Every glyph that will be drawn is walked before any is drawn.
+    std::vector<std::uint16_t> glyphs(kPropCount, 0);
+    std::vector<GlyphCheck> checks;
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (map.codePoint[slot] == 0) continue;
+        if (!glyphOfCodePoint(font, map.codePoint[slot], glyphs[slot], why) ||
+            (glyphs[slot] != 0 && !checkGlyphOutline(font, glyphs[slot], checks, why))) {
+            failure = failureOf(input.fontName, why + "; nothing was written");
+            return false;
+        }
+    }
+
+    // The base's textures are listed; only those drawn over are decoded, the
+    // others are copied as they are, whatever their format.
+    TextureDictionary baseTextures;
+    const ByteSpan baseFile = input.base != nullptr ? ByteSpan{input.base->data(), input.base->size()} : ByteSpan{nullptr, 0};
+    const FileBytes baseReads = fileBytesOf(baseFile);
+    if (input.base != nullptr && !listTextureDictionary(baseReads, baseTextures, why)) {
+        failure = failureOf(input.baseName, why + "; nothing was written");
+        return false;
+    }
+    PropTable table = input.baseTable != nullptr ? *input.baseTable : PropTable{};
+
+    std::vector<ForgedTexture> textures;
+    textures.reserve(3);
+    for (int id = 0; id < 3; ++id) {
+        const FontFace& face = kFontFaces[id];
+        if (input.base == nullptr) {
+            textures.push_back(newForgedTexture(face, kNewTextureSize[id], kNewTextureSize[id]));
+            continue;
+        }
+        Texture* base = findTexture(baseTextures, face.textureName);
+        if (!input.drawn[id]) {
+            textures.push_back(ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}});
+            continue;
+        }
+        if (base == nullptr) {
+            failure = failureOf(input.baseName, std::string("has no texture \"") + face.textureName + "\" for " +
+                                                    face.title + "; nothing was written");
+            return false;
+        }
+        if (!decodeTextureOf(baseReads, *base, why)) {
+            failure = failureOf(input.baseName, why + "; nothing was written");
+            return false;
+        }
+        textures.push_back(forgedTextureOver(face, *base, baseFile));
+    }
+
+    FontReport reports[3];
+    for (int id = 0; id < 3; ++id) {
+        if (!input.drawn[id]) continue;
+        if (!drawFont(font, map, glyphs, input.em[id], textures[id], table.font[id], input.baseTable != nullptr,
+                      reports[id], why)) {
+            failure = failureOf(input.fontName, why + "; nothing was written");
+            return false;
+        }
+    }
+
+    std::vector<unsigned char> dictionary;
+    if (input.base == nullptr) {
+        std::vector<const ForgedTexture*> inOrder;
+        for (int id : kNewTextureOrder) inOrder.push_back(&textures[id]);
+        dictionary = newDictionary(inOrder, kNewDictionaryStamp);
+    } else {
+        std::vector<const ForgedTexture*> redrawn;
+        for (const ForgedTexture& texture : textures) {
+            if (texture.redrawn) redrawn.push_back(&texture);
+        }
+        if (!dictionaryOverBase(baseFile, redrawn, dictionary, why)) {
+            failure = failureOf(input.baseName, why + "; nothing was written");
+            return false;
+        }
+    }
+
+    output = ForgeOutput{};
+    output.dictionary = std::move(dictionary);
+    output.widths = table;
+    std::string missing;
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (map.codePoint[slot] == 0 || glyphs[slot] != 0) continue;
+        char entry[40];
+        std::snprintf(entry, sizeof entry, "%s%d U+%04X", missing.empty() ? "" : ", ", slot + 32,
+                      static_cast<unsigned>(map.codePoint[slot]));
+        missing += entry;
+    }
+    if (!missing.empty()) output.report.push_back("missing from the font (code and character, left as they were): " + missing);
+    for (int id = 0; id < 3; ++id) {
+        if (!input.drawn[id]) continue;
+        const FontReport& report = reports[id];
+        char line[160];
+        std::snprintf(line, sizeof line, "%s: %d glyphs drawn, %d missing, %d cut off, scale %.6g pixels a font unit",
+                      kFontFaces[id].title, report.drawn, report.missing, report.cutOff, static_cast<double>(report.scale));
+        output.report.push_back(line);
+        output.ppem[id] = static_cast<double>(report.scale) * font.unitsPerEm;
+    }
+    return true;
+}
 
 int runForge(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
@@ -152,108 +266,44 @@ int runForge(int argc, char** argv) {
         return 1;
     }
     std::vector<unsigned char> fontBytes;
-    FontFile font{};
-    if (!readInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why) ||
-        !checkFontFile(ByteSpan{fontBytes.data(), fontBytes.size()}, font, why)) {
+    if (!readInput(request.font, kLargestFontFile, "is larger than any font this program reads (64 MB)", fontBytes, why)) {
         return failed(request.font, why + "; nothing was written");
     }
-    // Every glyph that will be drawn is walked before any is drawn.
-    std::vector<std::uint16_t> glyphs(kPropCount, 0);
-    std::vector<GlyphCheck> checks;
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0) continue;
-        if (!glyphOfCodePoint(font, map.codePoint[slot], glyphs[slot], why) ||
-            (glyphs[slot] != 0 && !checkGlyphOutline(font, glyphs[slot], checks, why))) {
-            return failed(request.font, why + "; nothing was written");
-        }
-    }
-
-    // The base's textures are listed; only those drawn over are decoded, the
-    // others are copied as they are, whatever their format.
     std::vector<unsigned char> baseBytes;
-    TextureDictionary baseTextures;
     if (request.base != nullptr &&
         !readInput(request.base, kLargestDictionary, "is larger than any texture dictionary of the game (512 MB)",
                    baseBytes, why)) {
-        return failed(request.base, why + "; nothing was written");
-    }
-    const ByteSpan baseFile{baseBytes.data(), baseBytes.size()};
-    const FileBytes baseReads = fileBytesOf(baseFile);
-    if (request.base != nullptr && !listTextureDictionary(baseReads, baseTextures, why)) {
         return failed(request.base, why + "; nothing was written");
     }
     PropTable table{};
     if (request.baseTable != nullptr && !readPropTextInto(request.baseTable, table, why)) {
         return failed(request.baseTable, why + "; nothing was written");
     }
-
-    std::vector<ForgedTexture> textures;
-    textures.reserve(3);
+    ForgeInput input;
+    input.font = &fontBytes;
+    input.fontName = request.font;
+    input.map = &map;
+    input.base = request.base != nullptr ? &baseBytes : nullptr;
+    input.baseName = request.base != nullptr ? request.base : "";
+    input.baseTable = request.baseTable != nullptr ? &table : nullptr;
     for (int id = 0; id < 3; ++id) {
-        const FontFace& face = kFontFaces[id];
-        if (request.base == nullptr) {
-            textures.push_back(newForgedTexture(face, kNewTextureSize[id], kNewTextureSize[id]));
-            continue;
-        }
-        Texture* base = findTexture(baseTextures, face.textureName);
-        if (!request.drawn[id]) {
-            textures.push_back(ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}});
-            continue;
-        }
-        if (base == nullptr) {
-            return failed(request.base, std::string("has no texture \"") + face.textureName + "\" for " + face.title +
-                                            "; nothing was written");
-        }
-        if (!decodeTextureOf(baseReads, *base, why)) return failed(request.base, why + "; nothing was written");
-        textures.push_back(forgedTextureOver(face, *base, baseFile));
+        input.drawn[id] = request.drawn[id];
+        input.em[id] = request.em[id];
     }
-
-    FontReport reports[3];
-    for (int id = 0; id < 3; ++id) {
-        if (!request.drawn[id]) continue;
-        if (!drawFont(font, map, glyphs, request.em[id], textures[id], table.font[id], request.baseTable != nullptr,
-                      reports[id], why)) {
-            return failed(request.font, why + "; nothing was written");
-        }
+    ForgeOutput output;
+    std::string failure;
+    if (!forgeInMemory(input, output, failure)) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
     }
-
-    std::vector<unsigned char> dictionary;
-    if (request.base == nullptr) {
-        std::vector<const ForgedTexture*> inOrder;
-        for (int id : kNewTextureOrder) inOrder.push_back(&textures[id]);
-        dictionary = newDictionary(inOrder, kNewDictionaryStamp);
-    } else {
-        std::vector<const ForgedTexture*> redrawn;
-        for (const ForgedTexture& texture : textures) {
-            if (texture.redrawn) redrawn.push_back(&texture);
-        }
-        if (!dictionaryOverBase(baseFile, redrawn, dictionary, why)) {
-            return failed(request.base, why + "; nothing was written");
-        }
-    }
-    if (!writeWholeFile(request.out, dictionary.data(), dictionary.size(), why)) {
+    if (!writeWholeFile(request.out, output.dictionary.data(), output.dictionary.size(), why)) {
         return failed(request.out, "cannot be written: " + why);
     }
     const std::string header = baseNameOf(request.widths);
-    if (!writePropText(request.widths, header.c_str(), tableSourceOf(table), why)) {
+    if (!writePropText(request.widths, header.c_str(), tableSourceOf(output.widths), why)) {
         return failed(request.widths, "cannot be written: " + why + " (" + request.out + " was written)");
     }
-
-    std::string missing;
-    for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0 || glyphs[slot] != 0) continue;
-        char entry[40];
-        std::snprintf(entry, sizeof entry, "%s%d U+%04X", missing.empty() ? "" : ", ", slot + 32,
-                      static_cast<unsigned>(map.codePoint[slot]));
-        missing += entry;
-    }
-    if (!missing.empty()) std::printf("missing from the font (code and character, left as they were): %s\n", missing.c_str());
-    for (int id = 0; id < 3; ++id) {
-        if (!request.drawn[id]) continue;
-        const FontReport& report = reports[id];
-        std::printf("%s: %d glyphs drawn, %d missing, %d cut off, scale %.6g pixels a font unit\n", kFontFaces[id].title,
-                    report.drawn, report.missing, report.cutOff, static_cast<double>(report.scale));
-    }
+    for (const std::string& line : output.report) std::printf("%s\n", line.c_str());
     std::printf("wrote %s and %s\n", request.out, request.widths);
     return 0;
 }

@@ -1,5 +1,5 @@
 // GET /api/texture/*.png, POST /api/preview, POST /api/suggest: the
-// dictionary's pixels through Glyphlens's own code.
+// dictionary's pixels (or a draft's) through Glyphlens's own code.
 #include <boost/json.hpp>
 
 #include "api.h"
@@ -26,14 +26,25 @@ bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     return false;
 }
 
+// The textures a request draws from: the draft it names in "draft", else the
+// folder's dictionary; nullptr, with the answer, when they are not there.
+const TextureDictionary* texturesOfRequest(StudioState& state, const json::object& request, HttpResponse& refusal) {
+    const json::value* draft = request.if_contains("draft");
+    if (draft == nullptr || draft->is_null()) return dictionaryReady(state, refusal) ? &state.dictionary.textures : nullptr;
+    const ForgeDraft* found = draftOfRequest(state, *draft, refusal);
+    return found == nullptr ? nullptr : &found->textures;
+}
+
 // The font's texture, or a 404 naming it.
-const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
-    const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
+const Texture* textureOfFont(const TextureDictionary& textures, int font, HttpResponse& refusal) {
+    const Texture* texture = findTexture(textures, kFontFaces[font].textureName);
     if (texture == nullptr) {
         refusal = errorResponse(404, missingTextureMessage(kFontFaces[font]));
     }
     return texture;
 }
+
+}  // namespace
 
 // The optional "map": a built-in map's name or a map file directly in the
 // folder (never a path, which would let a request read any file); absent or
@@ -66,14 +77,17 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
     return true;
 }
 
-}  // namespace
-
 HttpResponse textureResponse(StudioState& state, int font) {
     HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
-    const Texture* texture = textureOfFont(state, font, refusal);
+    return texturePngResponse(state.dictionary.textures, state.dictionary.png, font);
+}
+
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font) {
+    HttpResponse refusal{};
+    const Texture* texture = textureOfFont(textures, font, refusal);
     if (texture == nullptr) return refusal;
-    std::vector<unsigned char>& png = state.dictionary.png[font];
+    std::vector<unsigned char>& png = pngs[font];
     if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
         png.clear();
         return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
@@ -108,11 +122,12 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
     preview.map = mapGiven ? &map : nullptr;
 
-    if (!dictionaryReady(state, refusal)) return refusal;
+    const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
+    if (textures == nullptr) return refusal;
     for (int id : preview.fonts) {
-        if (textureOfFont(state, id, refusal) == nullptr) return refusal;
+        if (textureOfFont(*textures, id, refusal) == nullptr) return refusal;
     }
-    preview.textures = &state.dictionary.textures;
+    preview.textures = textures;
     preview.table = &table;
     preview.compare = compare != nullptr && !compare->is_null() ? &other : nullptr;
     Canvas canvas{};
@@ -133,9 +148,10 @@ HttpResponse suggestResponse(StudioState& state, const std::string& body) {
     std::string why;
     long long gap = 0;
     if (!integerMember(request, "gap", -32767, 32767, gap, why)) return errorResponse(400, why);
-    if (!dictionaryReady(state, refusal)) return refusal;
+    const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
+    if (textures == nullptr) return refusal;
     for (int id = 0; id < kFontCount; ++id) {
-        const Texture* texture = textureOfFont(state, id, refusal);
+        const Texture* texture = textureOfFont(*textures, id, refusal);
         if (texture == nullptr) return refusal;
         suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
     }

@@ -104,13 +104,21 @@ HttpResponse folderResponse(StudioState& state) {
     std::string path;
     json::value textures = nullptr;
     if (findDictionaryPath(path)) textures = asUtf8(path);
+    json::value texturesStamp = nullptr;
+    std::string stamp;
+    if (dictionary == DictionaryState::ready) texturesStamp = state.dictionary.stamp;
+    else if (!path.empty() && stampOfFile(path.c_str(), stamp)) texturesStamp = stamp;
     json::array tables;
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
+    json::array fontFiles;
+    for (const std::string& name : fontFilesInFolder()) fontFiles.emplace_back(asUtf8(name));
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},
-                                     {"targets", targetsInFolder()}});
+                                     {"targets", targetsInFolder()},
+                                     {"texturesStamp", texturesStamp},
+                                     {"fontFiles", fontFiles}});
 }
 
 HttpResponse readTableResponse(const std::string& name) {

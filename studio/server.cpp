@@ -57,13 +57,26 @@ private:
         parser_->header_limit(kLargestRequestHead);
         parser_->body_limit(kLargestRequestBody);
         stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
+    }
+
+    // The head tells how large a body this request may have.
+    void onHead(beast::error_code error) {
+        if (error) return onRead(error);
+        const auto& head = parser_->get();
+        bodyLimit_ = largestBodyOf(std::string(head.method_string()), std::string(head.target()));
+        parser_->body_limit(bodyLimit_);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
     }
 
     void onRead(beast::error_code error) {
         if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
-        if (error == http::error::body_limit) return refuse(413, "the request body is larger than 1 MiB");
+        if (error == http::error::body_limit) {
+            return refuse(413, bodyLimit_ > kLargestRequestBody ? "the request body is larger than 64 MiB"
+                                                                : "the request body is larger than 1 MiB");
+        }
         if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
             return close();
         }
@@ -128,6 +141,7 @@ private:
     boost::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
     bool refused_ = false;
+    std::size_t bodyLimit_ = kLargestRequestBody;
     char scrap_[4096];
 };
 

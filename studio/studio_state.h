@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dictionary_cache.h"
+#include "forge_drafts.h"
 
 struct StudioState {
     std::string token;   // 32 hex digits, new at each start
@@ -10,4 +11,5 @@ struct StudioState {
     std::string folder;  // the game folder's full path; it is the working folder
     bool quitRequested;  // set by POST /api/quit: the server ends after answering
     DictionaryCache dictionary;
+    ForgeDrafts drafts;  // the Forge panel's, newest last
 };

@@ -202,7 +202,7 @@ TEST_F(StudioE2e, TheFolderListsTheDictionaryTablesAndTargetsAsFound) {
         "\"textures\":\"Models/FONTS.TXD\",\"fonts\":{\"bank\":true,\"pager\":true,\"heading\":true},"
         "\"tables\":[\"b table.txt\",\"fontsLIVE.dat\"],"
         "\"targets\":[{\"id\":0,\"name\":\"first\",\"file\":\"game.exe\",\"offset\":\"0x2A40\"},"
-        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}]}";
+        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}],";
     EXPECT_NE(answer.body.find(expected), std::string::npos) << answer.body;
     EXPECT_EQ(answer.body.rfind("{\"folder\":\"", 0), 0u) << answer.body;
     EXPECT_EQ(answer.header("content-type"), "application/json; charset=utf-8");
@@ -214,7 +214,7 @@ TEST_F(StudioE2e, AFolderWithoutDictionaryOrListStillAnswers) {
     const HttpAnswer answer = request("GET", "/api/folder");
     ASSERT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("\"textures\":null,\"fonts\":{\"bank\":false,\"pager\":false,\"heading\":false},"
-                               "\"tables\":[],\"targets\":[]}"),
+                               "\"tables\":[],\"targets\":[],"),
               std::string::npos)
         << answer.body;
     EXPECT_EQ(request("GET", "/api/texture/bank.png").status, 404);
