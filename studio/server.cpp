@@ -55,7 +55,10 @@ private:
     void readRequest() {
         parser_.emplace();
         parser_->header_limit(kLargestRequestHead);
-        parser_->body_limit(kLargestRequestBody);
+        // The parser compares a Content-Length with the limit as soon as it
+        // has the head: the largest any request may have, lowered once the
+        // head tells which request it is.
+        parser_->body_limit(kLargestFontBody);
         stream_.expires_after(std::chrono::seconds(kRequestSeconds));
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
@@ -66,6 +69,8 @@ private:
         if (error) return onRead(error);
         const auto& head = parser_->get();
         bodyLimit_ = largestBodyOf(std::string(head.method_string()), std::string(head.target()));
+        const boost::optional<std::uint64_t> length = parser_->content_length();
+        if (length && *length > bodyLimit_) return onRead(http::error::body_limit);
         parser_->body_limit(bodyLimit_);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
