@@ -1,5 +1,9 @@
 // The page's cases in Debian's Firefox ESR, over WebDriver BiDi.
+import { forgeCases } from './forge_cases.mjs';
 import { pageCases } from './page_cases.mjs';
 import { browsersWanted } from './support.mjs';
 
-if (browsersWanted().includes('firefox')) pageCases('firefox');
+if (browsersWanted().includes('firefox')) {
+  pageCases('firefox');
+  forgeCases('firefox');
+}

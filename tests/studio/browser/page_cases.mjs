@@ -23,8 +23,17 @@ const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 // What a failed case left running, ended by the next afterEach.
 const leftovers = [];
 
+// Ends what a failed case left running.
+export async function endLeftovers() {
+  for (const { folder, studio, page } of leftovers.splice(0)) {
+    if (page) await closePage(page).catch(() => {});
+    if (studio) studio.child.kill('SIGKILL');
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // One folder, one program and one page for a case; the page may show no error.
-async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
+export async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();
   const leftover = { folder };
   leftovers.push(leftover);
@@ -50,13 +59,7 @@ export function pageCases(browserName) {
     let browser;
     before(async () => { browser = await launchBrowser(browserName); });
     after(async () => { if (browser) await browser.close(); });
-    afterEach(async () => {
-      for (const { folder, studio, page } of leftovers.splice(0)) {
-        if (page) await closePage(page).catch(() => {});
-        if (studio) studio.child.kill('SIGKILL');
-        fs.rmSync(folder, { recursive: true, force: true });
-      }
-    });
+    afterEach(endLeftovers);
 
     test('dragging a marker sets the width and redraws the preview; Save writes the text byte for byte', async (t) => {
       const s = await session(browser, t);

@@ -1,0 +1,246 @@
+// The Forge panel: a font drawn into the game's textures by the program, as
+// Glyphforge draws it. Each change draws a new draft; the grid and the
+// preview show it, its widths become unsaved changes of the open table, and
+// "Save the dictionary" writes it over models/fonts.txd.
+'use strict';
+
+const forge = {
+  em: [null, null, null],  // pixels per em set by the user, null for the rule's
+  ppem: [null, null, null],  // what the last draft was drawn at
+  report: [],
+  marked: [new Map(), new Map(), new Map()],  // per font: glyph index → what the report says of it
+  drafted: 0,  // drafts shown so far
+};
+
+const FORGE_KINDS = ['missing', 'lost', 'shifted', 'cut off'];
+
+function forgeRequestOf() {
+  const body = {
+    file: $('forge-font').value,
+    face: Math.max(0, Number.parseInt($('forge-face').value, 10) || 0),
+    map: $('forge-map').value,
+    draw: $('forge-draw').value,
+    base: $('forge-base').value === 'base',
+    fonts: copyTable(state.saved),
+  };
+  const em = {};
+  FONTS.forEach((face, font) => { if (forge.em[font] !== null) em[face.key] = forge.em[font]; });
+  if (Object.keys(em).length > 0) body.em = em;
+  return body;
+}
+
+async function loadDraftTextures(id) {
+  return Promise.all(FONTS.map(async (face) => {
+    const image = new Image();
+    image.src = `api/draft/${id}/texture/${face.key}.png`;
+    await image.decode();
+    return { image, width: image.naturalWidth, height: image.naturalHeight };
+  }));
+}
+
+// One draft at a time; a change while one is drawn is drawn next.
+const runForge = latestWins(async (request) => {
+  let answer;
+  let textures;
+  try {
+    answer = await apiRequest('POST', 'api/forge', request.body);
+    textures = await loadDraftTextures(answer.draft);
+  } catch (failure) {
+    failed('Forge', failure);
+    $('forge-save').disabled = true;
+    return;
+  }
+  state.draft = { id: answer.draft, stamp: answer.stamp, fonts: { bank: true, pager: true, heading: true } };
+  state.textures = textures;
+  state.map = request.body.map;
+  $('preview-map').value = mapChoiceValue();
+  forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
+  forge.report = answer.report;
+  markReport(answer.report);
+  showForge();
+  $('forge-save').disabled = false;
+  try {
+    state.ink = (await api.suggest(emptyTable(), 0)).fonts;
+  } catch (ignored) {
+    state.ink = null;
+  }
+  // The draft's widths as one step of the history; none changed, it still redraws.
+  const changes = [];
+  for (let font = 0; font < FONTS.length; ++font) {
+    for (let position = 0; position <= PROP_COUNT; ++position) {
+      changes.push({ font, position, after: valueAt(answer.fonts, font, position) });
+    }
+  }
+  const steps = state.undo.length;
+  change(changes);
+  if (state.undo.length === steps) changed();
+  forge.drafted += 1;
+  document.body.dataset.drafts = String(forge.drafted);
+  document.body.dataset.draftLatency = (performance.now() - request.madeAt).toFixed(1);
+  setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
+});
+
+function scheduleForge() {
+  if (!$('forge-font').value) return;
+  runForge({ body: forgeRequestOf(), madeAt: performance.now() });
+}
+
+// The glyphs a report line names: "CODE U+XXXX" pairs, of one font when the
+// line starts with its title, else of all.
+function markReport(lines) {
+  forge.marked = [new Map(), new Map(), new Map()];
+  for (const line of lines) {
+    const kind = FORGE_KINDS.find((word) => line.toLowerCase().includes(word));
+    if (!kind) continue;
+    const fonts = FONTS.map((face, font) => font).filter((font) => line.startsWith(`${FONTS[font].title}:`) || !/^(BANK|PAGER|HEADING):/.test(line));
+    for (const match of line.matchAll(/\b(\d{2,3}) U\+[0-9A-F]{4,6}\b/g)) {
+      const index = Number(match[1]) - 32;
+      if (index < 0 || index >= PROP_COUNT) continue;
+      for (const font of fonts) forge.marked[font].set(index, kind);
+    }
+  }
+}
+
+// The cells the report names for the shown font, for the grid.
+function forgeMarks(font) { return state.draft ? forge.marked[font] : null; }
+
+function showForge() {
+  FONTS.forEach((face, font) => {
+    const value = forge.em[font] !== null ? forge.em[font] : forge.ppem[font];
+    const slider = $(`forge-em-${face.key}`);
+    const field = $(`forge-em-${face.key}-value`);
+    if (value === null || value === undefined) return;
+    if (Number(slider.max) < value) slider.max = String(Math.ceil(value * 2));
+    slider.value = String(value);
+    if (document.activeElement !== field) field.value = String(Math.round(value * 100) / 100);
+  });
+  const list = $('forge-report');
+  list.textContent = '';
+  for (const line of forge.report) {
+    const item = document.createElement('li');
+    item.textContent = line;
+    list.appendChild(item);
+  }
+  const marked = [];
+  FONTS.forEach((face, font) => {
+    for (const [index, kind] of forge.marked[font]) marked.push(`${face.title} ${glyphName(index)}: ${kind}`);
+  });
+  const marks = $('forge-marked');
+  marks.textContent = '';
+  for (const line of marked.slice(0, 200)) {
+    const item = document.createElement('li');
+    item.textContent = line;
+    marks.appendChild(item);
+  }
+}
+
+function setEm(font, value) {
+  if (!Number.isFinite(value) || value < 1 || value > 1024) return;
+  forge.em[font] = value;
+  showForge();
+  scheduleForge();
+}
+
+// A name the program takes: letters, digits, - _ . and space, at most 64.
+function uploadName(name) {
+  const extension = (/\.(ttf|otf|ttc)$/i.exec(name) || [''])[0];
+  const stem = name.slice(0, name.length - extension.length).replace(/[^A-Za-z0-9._ -]/g, '_').replace(/^\.+/, '');
+  return `${(stem || 'font').slice(0, 64 - extension.length)}${extension}`;
+}
+
+async function uploadFont(file) {
+  if (!/\.(ttf|otf|ttc)$/i.test(file.name)) {
+    setStatus(`${file.name}: not a font file (.ttf, .otf or .ttc)`, 'error');
+    return;
+  }
+  const name = uploadName(file.name);
+  let response;
+  try {
+    response = await fetch(`api/font?name=${encodeURIComponent(name)}`, {
+      method: 'PUT', headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin', body: await file.arrayBuffer(),
+    });
+  } catch (failure) {
+    setStatus('Glyphstudio does not answer (has it ended?)', 'error');
+    return;
+  }
+  const answer = await response.json().catch(() => ({}));
+  if (!response.ok) {
+    setStatus(`Cannot add the font: ${answer.error || response.status}`, 'error');
+    if (response.status === 409) chooseForgeFont(`fonts/${name}`);
+    return;
+  }
+  await refreshFolder();
+  chooseForgeFont(answer.file);
+  setStatus(`Added ${answer.file}.`, 'ok');
+}
+
+function chooseForgeFont(file) {
+  const select = $('forge-font');
+  if (select.value === file && state.draft) return;
+  if (![...select.options].some((choice) => choice.value === file)) return;
+  select.value = file;
+  forge.em = [null, null, null];
+  scheduleForge();
+}
+
+// The folder's fonts in the list; called whenever the folder is read.
+function fillForge() {
+  const select = $('forge-font');
+  if (!select || !state.folder) return;
+  const keep = select.value;
+  select.textContent = '';
+  option(select, '', state.folder.fontFiles.length ? 'choose a font…' : 'drop a font on the page');
+  for (const file of state.folder.fontFiles) option(select, file, file);
+  select.value = keep;
+  if (select.value !== keep) select.value = '';
+  $('forge-base').querySelector('option[value="base"]').disabled = !state.folder.textures;
+  if (!state.folder.textures) $('forge-base').value = 'new';
+}
+
+async function saveDictionary() {
+  if (!state.draft) return;
+  try {
+    const answer = await apiRequest('POST', `api/draft/${state.draft.id}/save`,
+      { stamp: state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp });
+    await refreshFolder();
+    setStatus(`Wrote ${answer.textures}` + (answer.backup ? `; the old one is kept as ${answer.backup}.` : '.') +
+      ' The game takes it at its next start; save the widths too.', 'ok');
+  } catch (failure) {
+    failed('Cannot save the dictionary', failure);
+  }
+}
+
+function wireForge() {
+  $('forge-font').addEventListener('change', () => chooseForgeFont($('forge-font').value));
+  $('forge-pick').addEventListener('change', (event) => {
+    const [file] = event.target.files;
+    event.target.value = '';
+    if (file) uploadFont(file);
+  });
+  for (const id of ['forge-face', 'forge-map', 'forge-draw', 'forge-base']) $(id).addEventListener('change', scheduleForge);
+  FONTS.forEach((face, font) => {
+    $(`forge-em-${face.key}`).addEventListener('input', (event) => setEm(font, Number(event.target.value)));
+    $(`forge-em-${face.key}-value`).addEventListener('change', (event) => setEm(font, Number(event.target.value)));
+  });
+  $('forge-save').addEventListener('click', saveDictionary);
+  // A font dropped anywhere on the page is added to the folder's fonts/.
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    const [file] = event.dataTransfer.files;
+    if (file) uploadFont(file);
+  });
+}
+
+document.addEventListener('DOMContentLoaded', wireForge);
+
+// A preview or Suggest request draws from the draft while one is shown.
+function withDraft(body) {
+  return state.draft ? { ...body, draft: state.draft.id } : body;
+}

@@ -1,0 +1,141 @@
+// The Forge panel in a real browser: a font dropped on the page, drawn as the
+// user tunes it, the dictionary and the widths saved; the files equal what
+// Glyphforge writes with the same options.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import { endLeftovers, session } from './page_cases.mjs';
+import { gridBox, newPreview, previewsDrawn, statusSays } from './page_actions.mjs';
+import { launchBrowser, NATIVE_BUILD, PROGRAM, ROOT, scratchFolder, UNDER_WINE, waitFor } from './support.mjs';
+
+const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+
+// Glyphforge of the same build as the program under test.
+function runGlyphforge(folder, args) {
+  if (UNDER_WINE) {
+    const program = path.join(path.dirname(path.dirname(PROGRAM)), 'forge/Glyphforge.exe');
+    execFileSync(path.join(ROOT, 'scripts/wine-run.sh'), [program, ...args], { cwd: folder, stdio: 'ignore' });
+  } else {
+    execFileSync(path.join(NATIVE_BUILD, 'forge/Glyphforge'), args, { cwd: folder, stdio: 'ignore' });
+  }
+}
+
+// Drops the file on the page as a file manager would.
+async function dropFile(page, file) {
+  const bytes = fs.readFileSync(file).toString('base64');
+  await page.evaluate((base64, name) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name, { type: 'font/ttf' }));
+    const target = document.getElementById('grid');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, bytes, path.basename(file));
+}
+
+async function draftsShown(page) {
+  return Number(await page.$eval('body', (body) => body.dataset.drafts || '0'));
+}
+
+// Waits until a draft newer than count is shown and no newer one is due.
+async function newDraft(page, count) {
+  await page.waitForFunction((before) => Number(document.body.dataset.drafts || '0') > before, { timeout: 30000 }, count);
+  let last = await draftsShown(page);
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const now = await draftsShown(page);
+    if (now === last) return now;
+    last = now;
+  }
+}
+
+// A digest of the grid's pixels, to tell drawings apart.
+async function gridPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('grid');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+    return hash.toString(16);
+  });
+}
+
+export function forgeCases(browserName) {
+  describe(`Glyphstudio's Forge panel in ${browserName}${UNDER_WINE ? ' (Glyphstudio.exe under Wine)' : ''}`, { timeout: 240000 }, () => {
+    let browser;
+    before(async () => { browser = await launchBrowser(browserName); });
+    after(async () => { if (browser) await browser.close(); });
+    afterEach(endLeftovers);
+
+    test('a dropped font drawn in Russian, BANK resized, saved: the files are Glyphforge\'s', async (t) => {
+      const s = await session(browser, t);
+      const originalDictionary = fs.readFileSync(s.file('models/fonts.txd'));
+      const originalTable = fs.readFileSync(s.file('sample-game.txt'));
+      const firstGrid = await gridPixels(s.page);
+
+      await dropFile(s.page, DEJAVU);
+      await statusSays(s.page, /Drawn from fonts\/DejaVuSans\.ttf/);
+      assert.deepEqual(fs.readFileSync(s.file('fonts/DejaVuSans.ttf')), fs.readFileSync(DEJAVU), 'the upload is the font');
+      let drafts = await newDraft(s.page, 0);
+      await s.page.select('#forge-map', 'russian');
+      drafts = await newDraft(s.page, drafts);
+      const russianGrid = await gridPixels(s.page);
+      assert.notEqual(russianGrid, firstGrid, 'the grid shows the draft');
+      assert.match(await s.page.$eval('#source', (e) => e.textContent), /\(changed\)/, 'the draft\'s widths are unsaved changes');
+
+      // The slider starts at the rule's size; a few steps right make BANK larger.
+      const start = Number(await s.page.$eval('#forge-em-bank', (e) => e.value));
+      assert.ok(start > 1, `BANK's slider starts at the rule's value (${start})`);
+      const previews = await previewsDrawn(s.page);
+      const before = await s.page.$eval('#preview', (canvas) => canvas.toDataURL());
+      await s.page.focus('#forge-em-bank');
+      for (let step = 0; step < 4; ++step) await s.page.keyboard.press('ArrowRight');
+      await newDraft(s.page, drafts);
+      await newPreview(s.page, previews);
+      const em = Number(await s.page.$eval('#forge-em-bank', (e) => e.value));
+      assert.equal(em, start + 4, 'four steps of the slider');
+      assert.equal(Number(await s.page.$eval('#forge-em-bank-value', (e) => e.value)), em, 'the field follows the slider');
+      assert.notEqual(await gridPixels(s.page), russianGrid, 'the grid follows the slider');
+      assert.notEqual(await s.page.$eval('#preview', (canvas) => canvas.toDataURL()), before, 'the preview follows');
+
+      await s.page.click('#forge-save');
+      await statusSays(s.page, /kept as models\/fonts\.txd\.bak/);
+      assert.deepEqual(fs.readFileSync(s.file('models/fonts.txd.bak')), originalDictionary);
+      await s.page.click('#save');
+      await statusSays(s.page, /Saved sample-game\.txt/);
+
+      const expected = scratchFolder();
+      try {
+        fs.writeFileSync(path.join(expected, 'base.txd'), originalDictionary);
+        fs.writeFileSync(path.join(expected, 'base.txt'), originalTable);
+        fs.mkdirSync(path.join(expected, 'out'));
+        runGlyphforge(expected, [DEJAVU, '--map', 'russian', '--base', 'base.txd', '--base-table', 'base.txt',
+          '--em', `bank=${em}`, '--out', 'out/fonts.txd', '--widths', 'out/sample-game.txt']);
+        assert.ok(fs.readFileSync(s.file('models/fonts.txd')).equals(fs.readFileSync(path.join(expected, 'out/fonts.txd'))),
+          'models/fonts.txd is what Glyphforge writes');
+        assert.equal(fs.readFileSync(s.file('sample-game.txt'), 'latin1'),
+          fs.readFileSync(path.join(expected, 'out/sample-game.txt'), 'latin1'), 'the widths are Glyphforge\'s');
+      } finally {
+        fs.rmSync(expected, { recursive: true, force: true });
+      }
+      assert.ok((await gridBox(s.page)).width > 0);
+      await s.ended();
+    });
+
+    test('a font picked with the file chooser; one of the same name is refused and the list keeps it', async (t) => {
+      const s = await session(browser, t, { allowed: [/status of 409/] });
+      const input = await s.page.$('#forge-pick');
+      await input.uploadFile(DEJAVU);
+      await statusSays(s.page, /Drawn from fonts\/DejaVuSans\.ttf/);
+      await waitFor(async () => (await s.page.$eval('#forge-font', (e) => e.value)) === 'fonts/DejaVuSans.ttf', 'the font chosen');
+      await input.uploadFile(DEJAVU);
+      await statusSays(s.page, /exists already/);
+      assert.deepEqual(fs.readdirSync(s.file('fonts')), ['DejaVuSans.ttf']);
+      await s.ended();
+    });
+  });
+}
