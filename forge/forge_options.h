@@ -1,6 +1,10 @@
-// Glyphforge's options: FONT.TTF, then --name value pairs.
+// Glyphforge's options: FONT, then --name value pairs.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "forge_in_memory.h"
 
 struct ForgeRequest {
     const char* font = nullptr;
@@ -9,10 +13,17 @@ struct ForgeRequest {
     const char* widths = nullptr;
     const char* base = nullptr;
     const char* baseTable = nullptr;
+    unsigned face = 0;
+    std::vector<ForgeAxis> axes;
     bool drawn[3] = {true, true, true};  // BANK, PAGER, HEADING
-    long em[3] = {0, 0, 0};              // pixels per em, 0 for the fitting scale
+    std::int32_t em64[3] = {0, 0, 0};    // pixels per em in 64ths, 0 for the fitting size
 };
 
 // False, with what is wrong in why, for an unknown option, a missing value
 // or one out of range, or a missing --map, --out or --widths.
 bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string& why);
+
+// A decimal such as "63.5" or "-12" in units of 1/scale, rounded to the
+// nearest (halves away from zero); false for no such number or one whose
+// magnitude exceeds largest.
+bool parseScaledDecimal(const char* text, std::int64_t scale, std::int64_t largest, std::int64_t& value);

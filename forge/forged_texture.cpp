@@ -10,36 +10,54 @@ constexpr std::uint32_t k8888 = 0x0500;
 
 bool isPager(const FontFace& face) { return face.drawsWidthOnly; }
 
-// The entry nearest the colour, compared premultiplied by alpha so that every
-// fully transparent entry is as good as another; the first of equals wins.
-int nearestEntry(const std::vector<unsigned char>& palette, const unsigned char (&colour)[4]) {
-    int best = 0;
-    std::uint64_t bestDistance = ~0ull;
-    for (int i = 0; i < 256; ++i) {
-        const unsigned char* entry = &palette[4 * i];
-        std::uint64_t distance = 0;
-        for (int c = 0; c < 3; ++c) {
-            const std::int64_t d = static_cast<std::int64_t>(colour[c]) * colour[3] - static_cast<std::int64_t>(entry[c]) * entry[3];
-            distance += static_cast<std::uint64_t>(d * d);
-        }
-        const std::int64_t da = 255 * (static_cast<std::int64_t>(colour[3]) - entry[3]);
-        distance += static_cast<std::uint64_t>(da * da);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return best;
+bool isInk(const unsigned char* entry, const Ink& ink) { return entry[0] == ink.r && entry[1] == ink.g && entry[2] == ink.b; }
+
+void setPixel(unsigned char* pixel, const Ink& ink, unsigned char alpha) {
+    pixel[0] = ink.r;
+    pixel[1] = ink.g;
+    pixel[2] = ink.b;
+    pixel[3] = alpha;
 }
 
-void indexAlphas(ForgedTexture& texture) {
-    texture.indexOfAlpha.assign(256, 0);
-    if (!texture.palettised) return;
+// The palette's entries for the alphas drawn; false when some alpha finds no
+// ink-coloured entry at all.
+bool entriesOfAlphas(ForgedTexture& texture, int (&entryOfAlpha)[256]) {
     const Ink ink = inkOf(*texture.face);
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        const unsigned char colour[4] = {ink.r, ink.g, ink.b, static_cast<unsigned char>(alpha)};
-        texture.indexOfAlpha[alpha] = nearestEntry(texture.palette, colour);
+    bool drawn[256] = {};
+    bool used[256] = {};
+    for (std::size_t i = 0; i < texture.pixels.size(); ++i) {
+        if (texture.drawnPixel[i]) drawn[texture.drawnAlpha[i]] = true;
+        else used[texture.pixels[i]] = true;
     }
+    std::vector<unsigned char> palette = texture.palette;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        entryOfAlpha[alpha] = -1;
+        if (!drawn[alpha]) continue;
+        for (int e = 0; e < 256 && entryOfAlpha[alpha] < 0; ++e) {
+            if (isInk(&palette[4 * e], ink) && palette[4 * e + 3] == alpha) entryOfAlpha[alpha] = e;
+        }
+        for (int e = 0; e < 256 && entryOfAlpha[alpha] < 0; ++e) {
+            if (used[e]) continue;
+            used[e] = true;
+            setPixel(&palette[4 * e], ink, static_cast<unsigned char>(alpha));
+            entryOfAlpha[alpha] = e;
+        }
+    }
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        if (!drawn[alpha] || entryOfAlpha[alpha] >= 0) continue;
+        int nearest = -1;
+        for (int e = 0; e < 256; ++e) {
+            if (!isInk(&palette[4 * e], ink)) continue;
+            const int distance = palette[4 * e + 3] > alpha ? palette[4 * e + 3] - alpha : alpha - palette[4 * e + 3];
+            const int best = nearest < 0 ? 256 : palette[4 * nearest + 3] > alpha ? palette[4 * nearest + 3] - alpha
+                                                                                   : alpha - palette[4 * nearest + 3];
+            if (distance < best) nearest = e;
+        }
+        if (nearest < 0) return false;
+        entryOfAlpha[alpha] = nearest;
+    }
+    texture.palette.swap(palette);
+    return true;
 }
 
 }  // namespace
@@ -48,23 +66,18 @@ Ink inkOf(const FontFace& face) { return isPager(face) ? Ink{0, 0, 0} : Ink{255,
 
 ForgedTexture newForgedTexture(const FontFace& face, int width, int height) {
     ForgedTexture texture{&face, width, height, true, std::vector<unsigned char>(1024, 0),
-                          std::vector<unsigned char>(static_cast<std::size_t>(width) * height, 0), nullptr, false, {}};
+                          std::vector<unsigned char>(static_cast<std::size_t>(width) * height, 0), nullptr, false, {}, {}};
     const Ink ink = inkOf(face);
     // BANK and HEADING: the ink at every alpha, entry i of alpha i. PAGER: clear, then the ink.
     for (int i = 0; i < 256; ++i) {
-        unsigned char* entry = &texture.palette[4 * i];
         if (isPager(face) && i > 1) continue;
-        entry[0] = ink.r;
-        entry[1] = ink.g;
-        entry[2] = ink.b;
-        entry[3] = static_cast<unsigned char>(isPager(face) ? (i == 1 ? 255 : 0) : i);
+        setPixel(&texture.palette[4 * i], ink, static_cast<unsigned char>(isPager(face) ? (i == 1 ? 255 : 0) : i));
     }
-    indexAlphas(texture);
     return texture;
 }
 
 ForgedTexture forgedTextureOver(const FontFace& face, const Texture& base, const ByteSpan& baseFile) {
-    ForgedTexture texture{&face, base.width, base.height, false, {}, {}, &base, false, {}};
+    ForgedTexture texture{&face, base.width, base.height, false, {}, {}, &base, false, {}, {}};
     const std::size_t pixels = static_cast<std::size_t>(base.width) * base.height;
     texture.palettised = base.compression == 0 && (base.rasterFormat & kPal8) != 0 &&
                          (base.rasterFormat & kPixelFormatMask) == k8888 && base.depth == 8 &&
@@ -72,10 +85,11 @@ ForgedTexture forgedTextureOver(const FontFace& face, const Texture& base, const
     if (texture.palettised) {
         texture.palette.assign(baseFile.data + base.paletteOffset, baseFile.data + base.paletteOffset + 1024);
         texture.pixels.assign(baseFile.data + base.dataOffset, baseFile.data + base.dataOffset + pixels);
+        texture.drawnAlpha.assign(pixels, 0);
+        texture.drawnPixel.assign(pixels, false);
     } else {
         texture.pixels = base.rgba;
     }
-    indexAlphas(texture);
     return texture;
 }
 
@@ -87,18 +101,38 @@ void paintCell(ForgedTexture& texture, const CellRect& cell, const std::vector<u
             const unsigned char value = coverage[static_cast<std::size_t>(y) * cell.width + x];
             const unsigned char alpha = pager ? (value >= 128 ? 255 : 0) : value;
             const std::size_t at = static_cast<std::size_t>(cell.y + y) * texture.width + (cell.x + x);
-            if (texture.palettised) {
-                texture.pixels[at] = static_cast<unsigned char>(texture.indexOfAlpha[alpha]);
+            if (!texture.palettised) {
+                setPixel(&texture.pixels[4 * at], ink, alpha);
+            } else if (texture.base == nullptr) {
+                texture.pixels[at] = pager ? (alpha != 0 ? 1 : 0) : alpha;
             } else {
-                unsigned char* pixel = &texture.pixels[4 * at];
-                pixel[0] = ink.r;
-                pixel[1] = ink.g;
-                pixel[2] = ink.b;
-                pixel[3] = alpha;
+                texture.drawnAlpha[at] = alpha;
+                texture.drawnPixel[at] = true;
             }
         }
     }
     texture.redrawn = true;
+}
+
+void finishTexture(ForgedTexture& texture) {
+    if (!texture.palettised || texture.base == nullptr || !texture.redrawn) return;
+    int entryOfAlpha[256];
+    if (entriesOfAlphas(texture, entryOfAlpha)) {
+        for (std::size_t i = 0; i < texture.pixels.size(); ++i) {
+            if (texture.drawnPixel[i]) texture.pixels[i] = static_cast<unsigned char>(entryOfAlpha[texture.drawnAlpha[i]]);
+        }
+        return;
+    }
+    // No entry of the ink's colour can be had: every pixel as R G B A.
+    const Ink ink = inkOf(*texture.face);
+    std::vector<unsigned char> rgba(texture.pixels.size() * 4);
+    for (std::size_t i = 0; i < texture.pixels.size(); ++i) {
+        if (texture.drawnPixel[i]) setPixel(&rgba[4 * i], ink, texture.drawnAlpha[i]);
+        else std::memcpy(&rgba[4 * i], &texture.palette[4 * texture.pixels[i]], 4);
+    }
+    texture.pixels.swap(rgba);
+    texture.palette.clear();
+    texture.palettised = false;
 }
 
 std::vector<unsigned char> rgbaOf(const ForgedTexture& texture) {

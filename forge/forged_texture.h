@@ -22,8 +22,10 @@ struct ForgedTexture {
     std::vector<unsigned char> pixels;   // an index a pixel when palettised, else R G B A
     const Texture* base;                 // the base's texture it replaces, or nullptr for a new one
     bool redrawn;                        // a cell of it was drawn
-    // The palette index of each alpha drawn in the face's ink (nearest entries).
-    std::vector<int> indexOfAlpha;
+    // Over a base palette: the alpha of each pixel of a redrawn cell, and which
+    // pixels those are, until finishTexture gives them entries.
+    std::vector<unsigned char> drawnAlpha;
+    std::vector<bool> drawnPixel;
 };
 
 // The ink a face's glyphs are drawn in: white for BANK and HEADING, black for PAGER.
@@ -39,6 +41,13 @@ ForgedTexture forgedTextureOver(const FontFace& face, const Texture& base, const
 // the cell, rows from the top): ink with that alpha, or for PAGER alpha on
 // where the coverage is at least half.
 void paintCell(ForgedTexture& texture, const CellRect& cell, const std::vector<unsigned char>& coverage);
+
+// Over a base palette, once every cell is painted: each drawn alpha takes an
+// entry of exactly the ink at that alpha (the base's own, else one that no
+// pixel outside the redrawn cells uses, set to it; else the ink-coloured one
+// nearest in alpha). A palette with no ink-coloured entry and none free
+// turns the texture to 8888.
+void finishTexture(ForgedTexture& texture);
 
 // The texture's pixels as R G B A, for the tests and the checks.
 std::vector<unsigned char> rgbaOf(const ForgedTexture& texture);

@@ -1,24 +1,27 @@
-// One glyph drawn into its cell: coverage from stb_truetype's rasterizer,
-// the glyph's origin at the cell's left edge and its baseline where the
-// caller puts it; whatever would fall outside the cell is cut off.
+// One glyph drawn into its cell by FreeType at the font's size: 8-bit
+// coverage unhinted, or for a pixel font (PAGER) hinted 1-bit. The glyph's
+// origin is the cell's left edge on the baseline, moved right by its
+// overhang left of that edge; whatever falls outside the cell is cut off.
 #pragma once
-#include <cstdint>
-#include <string>
 #include <vector>
 
-#include "font_file.h"
+#include "freetype_font.h"
 
 struct CellDrawing {
     int width;
     int height;
-    float scale;     // pixels per font unit
-    float baseline;  // pixels below the cell's top
-    unsigned char inkFrom;  // coverage from which a pixel counts as ink when cut off
+    int baseline;  // pixels below the cell's top
+    bool monochrome;
 };
 
-// Fills coverage (width × height, rows from the top, 0 to 255) with the
-// glyph, which checkGlyphOutline passed; cutOff tells whether any of its ink
-// fell outside the cell. False, with why, for a glyph too large to draw at
-// this scale.
-bool drawGlyph(const FontFile& font, std::uint16_t glyph, const CellDrawing& cell, std::vector<unsigned char>& coverage,
-               bool& cutOff, std::string& why);
+struct DrawnGlyph {
+    int shift = 0;        // pixels moved right so that no ink lies left of the cell
+    bool cutOff = false;  // ink fell outside the cell
+    bool inked = false;   // any pixel of ink came out
+};
+
+// Fills coverage (width × height, rows from the top, 0 to 255; 0 or 255 when
+// monochrome) with the glyph, the face's size set already. False, with why,
+// when FreeType cannot draw it.
+bool drawGlyph(FT_Face face, unsigned glyph, const CellDrawing& cell, std::vector<unsigned char>& coverage,
+               DrawnGlyph& drawn, std::string& why);

@@ -1,4 +1,4 @@
-// Glyphforge: a TrueType font drawn into the game's font textures, with the
+// Glyphforge: a font drawn into the game's font textures, with the
 // widths that match them.
 #include "forge_command.h"
 

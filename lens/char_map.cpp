@@ -16,7 +16,8 @@ constexpr int kLastGameLetterCode = 176;  // ¡; ´ (177) and º (95) are no let
 
 void fillGame(CharMap& map) {
     std::memset(&map, 0, sizeof map);
-    for (std::uint32_t c = kFirstCode; c < 128; ++c) map.codePoint[c - kFirstCode] = c;
+    // 127 is no character a font has: its slot shows nothing mapped.
+    for (std::uint32_t c = kFirstCode; c < 127; ++c) map.codePoint[c - kFirstCode] = c;
     for (std::uint32_t c = 0xA0; c <= 0xFF; ++c) {
         const int code = gameCodeOf(c);
         if (code >= 128 && code <= kLastGameLetterCode) map.codePoint[code - kFirstCode] = c;
@@ -87,7 +88,13 @@ bool readMapFile(const char* path, CharMap& map, std::string& why) {
     int line = 1;
     bool ok = true;
     bool inComment = false;
-    for (int c; ok && (c = std::fgetc(file)) != EOF;) {
+    // A UTF-8 byte order mark at the start (Notepad writes one) is skipped.
+    unsigned char start[3] = {};
+    const std::size_t started = std::fread(start, 1, 3, file);
+    const bool marked = started == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF;
+    std::size_t pending = marked ? started : 0;
+    const auto next = [&]() -> int { return pending < started ? start[pending++] : std::fgetc(file); };
+    for (int c; ok && (c = next()) != EOF;) {
         if (c == '\n') {
             ok = parseMapLine(text.c_str(), map, given, path, line, why);
             text.clear();
@@ -115,7 +122,7 @@ bool readMapFile(const char* path, CharMap& map, std::string& why) {
 }  // namespace
 
 const BuiltInCharMap kBuiltInCharMaps[] = {
-    {"game", "the game's own codes: ASCII in slots 0-95, its accented Latin letters at codes 128-176", fillGame},
+    {"game", "the game's own codes: ASCII in slots 0-94, its accented Latin letters at codes 128-176", fillGame},
     {"russian", "as game, with \xD0\x90-\xD0\xAF at codes 128-159 and \xD0\xB0-\xD1\x8F at 160-191", fillRussian},
 };
 const int kBuiltInCharMapCount = sizeof kBuiltInCharMaps / sizeof kBuiltInCharMaps[0];

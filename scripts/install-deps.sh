@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs, when it is missing and we may (root with apt-get).
-# Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu fonts, and for the page's tests
-# Node.js with npm, Chromium and Firefox ESR. Windows: the MinGW-w64 i686 cross compiler, its zlib
-# and 32-bit Wine.
+# Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu, Cantarell (CFF) and Inter (variable) fonts, FreeType's
+# Debian source (see fetch_freetype_source), and for the page's tests Node.js with npm, Chromium and
+# Firefox ESR. Windows: the MinGW-w64 i686 cross compiler, its zlib and 32-bit Wine.
 set -u
 want_windows=${1:-all}
 
@@ -20,8 +20,10 @@ command -v pgrep >/dev/null || missing+=(procps)
 command -v clang++ >/dev/null || missing+=(clang)
 [ -f /usr/include/boost/beast.hpp ] && [ -f /usr/include/boost/json/src.hpp ] || missing+=(libboost1.81-dev)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
-[ -f /usr/include/stb/stb_truetype.h ] || missing+=(libstb-dev)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
+[ -f /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf ] || missing+=(fonts-cantarell)
+[ -f /usr/share/fonts/truetype/inter-vf/Inter.var.ttf ] || missing+=(fonts-inter-variable)
+command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 [ -x /usr/bin/chromium ] || missing+=(chromium)
@@ -48,17 +50,49 @@ install_browser_test_modules() {
   fi
 }
 
-if [ ${#missing[@]} -eq 0 ]; then
-  install_browser_test_modules
-  exit 0
-fi
-
 as_root=()
 if [ "$(id -u)" != 0 ]; then
   if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then as_root=(sudo); else as_root=(none); fi
 fi
+
+# FreeType as Debian ships it, their patches applied, unpacked once into a cache folder outside the
+# repository that every checkout on the machine shares (CMake's GLYPH_FREETYPE_SOURCE has the same
+# default). apt-get source needs a deb-src entry: a copy of the archives' deb822 stanzas as deb-src.
+freetype_source=${XDG_CACHE_HOME:-$HOME/.cache}/glyphwright/freetype
+fetch_freetype_source() {
+  [ -f "$freetype_source/CMakeLists.txt" ] && return 0
+  local lists=/etc/apt/sources.list.d
+  if ! apt-get source --print-uris freetype >/dev/null 2>&1; then
+    if [ "${as_root[*]}" = none ] || [ ! -f "$lists/debian.sources" ]; then
+      echo "install-deps: no deb-src entry for FreeType's source, and not root to add one" >&2
+      return 1
+    fi
+    sed 's/^Types: deb$/Types: deb-src/' "$lists/debian.sources" | "${as_root[@]}" tee "$lists/debian-src.sources" >/dev/null
+    "${as_root[@]}" apt-get update -qq >/dev/null
+  fi
+  local scratch
+  scratch=$(mktemp -d) || return 1
+  if (cd "$scratch" && apt-get source -qq freetype >/dev/null 2>&1) && [ -f "$scratch"/freetype-*/CMakeLists.txt ]; then
+    mkdir -p "$(dirname "$freetype_source")"
+    rm -rf "$freetype_source"
+    mv "$scratch"/freetype-*/ "$freetype_source"
+    (cd "$scratch" && ls ./*.dsc) >"$freetype_source/.debian-source"
+  else
+    echo "install-deps: apt-get source freetype failed" >&2
+  fi
+  rm -rf "$scratch"
+  [ -f "$freetype_source/CMakeLists.txt" ]
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_browser_test_modules
+  fetch_freetype_source
+  exit
+fi
+
 if [ "${as_root[*]}" = none ] || ! command -v apt-get >/dev/null; then
   echo "install-deps: missing ${missing[*]}; not root (nor sudo) or no apt-get, so not installing" >&2
+  fetch_freetype_source
   exit 0
 fi
 
@@ -69,3 +103,4 @@ fi
 "${as_root[@]}" apt-get update -qq >/dev/null
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 install_browser_test_modules
+fetch_freetype_source

@@ -12,7 +12,9 @@
 #include "file_access.h"
 #include "folder_listing.h"
 #include "font_faces.h"
-#include "forge_adapter.h"
+#include <cmath>
+
+#include "forge_in_memory.h"
 #include "http_exchange.h"
 #include "new_file.h"
 #include "table_name.h"
@@ -29,6 +31,7 @@ constexpr std::size_t kLargestFont = 64u << 20;
 constexpr std::size_t kLargestBase = 512u << 20;
 constexpr const char* kFontsFolder = "fonts";
 constexpr double kLargestEm = 1024;
+constexpr double kLargestAxisValue = 32767;
 // Backups are .bak, .bak2 … up to this; a folder with that many wants a look.
 constexpr int kLastBackup = 999;
 
@@ -67,10 +70,11 @@ bool isFontPath(const std::string& path) {
     return isFontName(path);
 }
 
-json::value ppemOf(double ppem) { return ppem > 0 ? json::value(ppem) : json::value(nullptr); }
+json::value ppemOf(std::int32_t ppem64) { return ppem64 > 0 ? json::value(ppem64 / 64.0) : json::value(nullptr); }
 
-// "em": {"bank": 63.5, ...} and "all"; each 1 to 1024 pixels per em.
-bool emOfRequest(const json::object& request, double (&em)[3], std::string& why) {
+// "em": {"bank": 63.5, ...} and "all"; each 1 to 1024 pixels per em, in
+// 64ths rounded to the nearest as Glyphforge's --em (x × 64 is exact).
+bool emOfRequest(const json::object& request, std::int32_t (&em64)[3], std::string& why) {
     const json::value* value = request.if_contains("em");
     if (value == nullptr || value->is_null()) return true;
     why = "\"em\" must be an object of bank, pager, heading or all, each 1 to 1024 pixels per em";
@@ -83,7 +87,7 @@ bool emOfRequest(const json::object& request, double (&em)[3], std::string& why)
         bool known = false;
         for (int id = 0; id < kFontCount; ++id) {
             if (fontOptionNames(font.c_str(), id)) {
-                em[id] = pixels;
+                em64[id] = static_cast<std::int32_t>(std::round(pixels * 64));
                 known = true;
             }
         }
@@ -201,9 +205,11 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
         return errorResponse(400, "not a font file name (letters, digits, - _ . and space, ending .ttf, .otf or .ttc): " + name);
     }
     if (body.size() > kLargestFont) return errorResponse(413, "[Error] " + name + ": is larger than any font this program reads (64 MB)");
-    const std::vector<unsigned char> bytes(body.begin(), body.end());
     std::string why;
-    if (!fontBytesOpen(bytes, why)) return errorResponse(400, "[Error] " + name + ": " + why + "; it was not kept");
+    std::vector<ForgeFaceName> faces;
+    if (!listForgeFaces(ByteSpan{reinterpret_cast<const unsigned char*>(body.data()), body.size()}, faces, why)) {
+        return errorResponse(400, "[Error] " + name + ": " + why + "; it was not kept");
+    }
     if (!createFolders(kFontsFolder, why)) return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": cannot be made: " + why);
     const std::string path = std::string(kFontsFolder) + "/" + name;
     bool taken = false;
@@ -226,6 +232,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     input.fontName = std::string(file->get_string());
     long long face = 0;
     if (request.contains("face") && !integerMember(request, "face", 0, 65535, face, why)) return errorResponse(400, why);
+    input.face = static_cast<unsigned>(face);
     const json::value* draw = request.if_contains("draw");
     if (draw != nullptr && !draw->is_null()) {
         bool known = false;
@@ -235,17 +242,17 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
         }
         if (!known) return errorResponse(400, "\"draw\" takes bank, pager, heading or all");
     }
-    double em[3] = {0, 0, 0};
-    if (!emOfRequest(request, em, why)) return errorResponse(400, why);
-    std::vector<ForgeAxis> axes;
+    if (!emOfRequest(request, input.em64, why)) return errorResponse(400, why);
     const json::value* axis = request.if_contains("axis");
     if (axis != nullptr && !axis->is_null()) {
         if (!axis->is_object()) return errorResponse(400, "\"axis\" must be an object of TAG: VALUE");
         for (const auto& member : axis->get_object()) {
-            if (!member.value().is_number() || member.key().size() != 4) {
-                return errorResponse(400, "\"axis\" must be an object of four-letter tags and numbers");
+            const double value = member.value().is_number() ? member.value().to_number<double>() : 0;
+            if (!member.value().is_number() || member.key().size() != 4 || !(std::fabs(value) <= kLargestAxisValue)) {
+                return errorResponse(400, "\"axis\" must be an object of four-character tags and numbers");
             }
-            axes.push_back(ForgeAxis{std::string(member.key()), member.value().to_number<double>()});
+            // In 16.16, rounded to the nearest as Glyphforge's --axis (x × 65536 is exact).
+            input.axes.push_back(ForgeAxis{std::string(member.key()), static_cast<std::int32_t>(std::round(value * 65536))});
         }
     }
     HttpResponse refusal{};
@@ -253,7 +260,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     bool mapGiven = false;
     if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
     if (!mapGiven && !charMapByName("game", map, why)) return errorResponse(400, why);
-    input.map = &map;
+    input.map = map;
     PropTable table{};
     if (request.contains("fonts")) {
         if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
@@ -271,19 +278,26 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     if (readWholeFile(input.fontName.c_str(), kLargestFont, fontBytes) != WholeFileRead::read) {
         return errorResponse(404, "[Error] " + input.fontName + ": cannot be read (at most 64 MB); nothing was drawn");
     }
-    input.font = &fontBytes;
-    std::string baseText;
-    std::vector<unsigned char> baseBytes;
+    input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
+    std::string baseBytes;
     std::string baseStamp;
+    ByteSpan baseSpan{nullptr, 0};
     if (overBase) {
-        if (!readFolderDictionary(basePath, baseText, refusal)) return refusal;
-        baseStamp = stampOfBytes(baseText);
-        baseBytes.assign(baseText.begin(), baseText.end());
-        input.base = &baseBytes;
+        if (!readFolderDictionary(basePath, baseBytes, refusal)) return refusal;
+        baseStamp = stampOfBytes(baseBytes);
+        baseSpan = ByteSpan{reinterpret_cast<const unsigned char*>(baseBytes.data()), baseBytes.size()};
+        input.base = &baseSpan;
         input.baseName = basePath;
     }
     ForgeOutput output;
-    if (!forgeWithOptions(input, static_cast<int>(face), axes, em, output, why)) return errorResponse(400, why);
+    if (!forgeInMemory(input, output)) return errorResponse(400, "[Error] " + output.error);
+    std::vector<ForgeFaceName> faces;
+    json::array faceList;
+    if (listForgeFaces(input.font, faces, why)) {
+        for (const ForgeFaceName& face : faces) {
+            faceList.emplace_back(json::object{{"index", face.index}, {"family", asUtf8(face.family)}, {"style", asUtf8(face.style)}});
+        }
+    }
     ForgeDraft* draft = keepDraft(state.drafts, std::string(output.dictionary.begin(), output.dictionary.end()), baseStamp, why);
     if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
     json::array report;
@@ -291,11 +305,12 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     json::value stamp = nullptr;
     if (!baseStamp.empty()) stamp = baseStamp;
     return jsonResponse(json::object{{"draft", draft->id},
-                                     {"fonts", fontsToJson(output.widths)},
+                                     {"fonts", fontsToJson(output.table)},
                                      {"report", report},
-                                     {"ppem", json::object{{"bank", ppemOf(output.ppem[0])},
-                                                           {"pager", ppemOf(output.ppem[1])},
-                                                           {"heading", ppemOf(output.ppem[2])}}},
+                                     {"ppem", json::object{{"bank", ppemOf(output.ppem64[0])},
+                                                           {"pager", ppemOf(output.ppem64[1])},
+                                                           {"heading", ppemOf(output.ppem64[2])}}},
+                                     {"faces", faceList},
                                      {"stamp", stamp}});
 }
 

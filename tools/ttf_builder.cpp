@@ -14,12 +14,26 @@ void put32(std::string& bytes, std::uint32_t value) {
     put16(bytes, value & 0xFFFF);
 }
 
+// The leftmost point of a simple glyph, its left side bearing; 0 for a composite.
+int leftmostOf(const TtfGlyph& glyph) {
+    bool any = false;
+    int left = 0;
+    for (const auto& contour : glyph.contours) {
+        for (const TtfPoint& p : contour) {
+            left = any ? std::min<int>(left, p.x) : p.x;
+            any = true;
+        }
+    }
+    return glyph.components.empty() ? left : 0;
+}
+
 std::string simpleGlyph(const TtfGlyph& glyph) {
     std::string g;
     put16(g, static_cast<std::uint16_t>(glyph.contours.size()));
-    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::vector<TtfPoint> points;
     for (const auto& contour : glyph.contours) points.insert(points.end(), contour.begin(), contour.end());
+    int xMin = points.empty() ? 0 : points[0].x, xMax = xMin;
+    int yMin = points.empty() ? 0 : points[0].y, yMax = yMin;
     for (const TtfPoint& p : points) {
         xMin = std::min<int>(xMin, p.x), xMax = std::max<int>(xMax, p.x);
         yMin = std::min<int>(yMin, p.y), yMax = std::max<int>(yMax, p.y);
@@ -116,7 +130,10 @@ std::string makeTtf(const TtfFont& font) {
 
     std::uint16_t widest = 0;
     std::string hmtx;
-    for (const TtfGlyph& glyph : font.glyphs) put16(hmtx, glyph.advance), put16(hmtx, 0), widest = std::max(widest, glyph.advance);
+    for (const TtfGlyph& glyph : font.glyphs) {
+        put16(hmtx, glyph.advance), put16(hmtx, static_cast<std::uint16_t>(leftmostOf(glyph)));
+        widest = std::max(widest, glyph.advance);
+    }
     std::string hhea;
     put32(hhea, 0x00010000);
     put16(hhea, static_cast<std::uint16_t>(font.ascender)), put16(hhea, static_cast<std::uint16_t>(font.descender));

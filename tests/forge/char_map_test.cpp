@@ -24,7 +24,7 @@ TEST(CharMap, TheBuiltInMapsPutEachCharacterAtItsGameCode) {
         int code;
         std::uint32_t codePoint;
     } cases[] = {
-        {game, 32, 0x20},     {game, 65, 'A'},      {game, 95, '_'},      {game, 127, 0x7F},   {game, 128, 0xC0},
+        {game, 32, 0x20},     {game, 65, 'A'},      {game, 95, '_'},      {game, 127, 0},   {game, 128, 0xC0},
         {game, 131, 0xC4},    {game, 150, 0xDF},    {game, 151, 0xE0},    {game, 172, 0xFC},   {game, 173, 0xD1},
         {game, 174, 0xF1},    {game, 175, 0xBF},    {game, 176, 0xA1},    {game, 177, 0},      {game, 223, 0},
         {russian, 65, 'A'},   {russian, 128, 0x410}, {russian, 159, 0x42F}, {russian, 160, 0x430},

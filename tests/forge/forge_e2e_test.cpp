@@ -22,8 +22,7 @@
 #include "txd_builder.h"
 #include "txd_reader.h"
 
-// stb_truetype's declarations; its code is Glyphforge's own, compiled once.
-#include "stb_truetype.h"
+#include "freetype_font.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -123,51 +122,59 @@ PropTable readTable(const std::string& path) {
     return propTable;
 }
 
-// DejaVu Sans as stb_truetype reads it, for the expected values.
+// A font as FreeType reads it, unscaled, for the expected values.
 struct ReferenceFont {
     std::string bytes;
-    stbtt_fontinfo info{};
-    int ascender = 0, descender = 0;
+    OpenFont font;
     explicit ReferenceFont(const std::string& path) : bytes(readFile(path)) {
-        stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(bytes.data()), 0);
-        int gap = 0;
-        stbtt_GetFontVMetrics(&info, &ascender, &descender, &gap);
+        std::string why;
+        EXPECT_TRUE(openFont(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 0, {}, font, why)) << why;
     }
-    bool has(std::uint32_t c) const { return c != 0 && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0; }
-    int advance(std::uint32_t c) const {
-        int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &lsb);
-        return advance;
+    unsigned glyph(std::uint32_t c) const { return c == 0 ? 0 : FT_Get_Char_Index(font.face, c); }
+    bool has(std::uint32_t c) const { return glyph(c) != 0; }
+    GlyphBox box(std::uint32_t c) const {
+        GlyphBox box{};
+        std::string why;
+        EXPECT_TRUE(glyphBoxOf(font.face, glyph(c), box, why)) << why;
+        return box;
     }
+    long advance(std::uint32_t c) const { return box(c).advance; }
 };
 
 struct FontCase {
     int id;           // BANK 0, PAGER 1, HEADING 2
     const char* name;
     int size;         // of the new texture
-    double cellHeight;
+    int cellHeight;
     const char* title;
 };
-const FontCase kFonts[] = {{0, "font2", 1024, 80.0, "BANK"}, {1, "pager", 256, 16.0, "PAGER"}, {2, "font1", 512, 40.0, "HEADING"}};
+const FontCase kFonts[] = {{0, "font2", 1024, 80, "BANK"}, {1, "pager", 256, 16, "PAGER"}, {2, "font1", 512, 40, "HEADING"}};
 
-// The rule: the largest scale at which ascender to descender fits the cell's
-// height less 2 and the widest advance drawn its width less 1.
-float expectedScale(const ReferenceFont& font, const CharMap& map, double cellWidth, double cellHeight) {
-    int widest = 0;
-    for (std::uint32_t c : map.codePoint) {
-        if (font.has(c)) widest = std::max(widest, font.advance(c));
+// The rule: the characters of the game's map and the map's; the largest size
+// in 64ths at which their extent fits the cell's height less 2 and their
+// widest span its width less 1.
+long expectedPpem64(const ReferenceFont& font, const CharMap& map, int cellWidth, int cellHeight) {
+    CharMap game{};
+    std::string why;
+    EXPECT_TRUE(charMapByName("game", game, why));
+    long ascender = font.font.face->ascender, descender = font.font.face->descender, widest = 0;
+    for (const CharMap* m : {static_cast<const CharMap*>(&game), static_cast<const CharMap*>(&map)}) {
+        for (std::uint32_t c : m->codePoint) {
+            if (!font.has(c)) continue;
+            const GlyphBox box = font.box(c);
+            if (box.hasPoints) {
+                ascender = std::max(ascender, box.top);
+                descender = std::min(descender, box.bottom);
+            }
+            widest = std::max(widest, (box.hasPoints ? std::max(box.advance, box.right) : box.advance) -
+                                          (box.hasPoints ? std::min(0L, box.left) : 0L));
+        }
     }
-    const double scale = std::min((cellHeight - 2) / (font.ascender - font.descender), (cellWidth - 1) / widest);
-    float drawn = static_cast<float>(scale);
-    if (drawn > scale) drawn = std::nextafter(drawn, 0.0f);
-    return drawn;
+    const long upem = font.font.face->units_per_EM;
+    return std::min(64 * (cellHeight - 2) * upem / (ascender - descender), 64 * (cellWidth - 1) * upem / widest);
 }
 
-std::string scaleText(float scale) {
-    char text[40];
-    std::snprintf(text, sizeof text, "scale %.6g pixels", static_cast<double>(scale));
-    return text;
-}
+std::string ppemText(long ppem64) { return " " + pixelsPerEmText(static_cast<std::int32_t>(ppem64)) + " pixels per em"; }
 
 const RawTexture* textureNamed(const std::vector<RawTexture>& textures, const std::string& name) {
     for (const RawTexture& t : textures) {
@@ -239,7 +246,26 @@ TEST(Forge, GlyphlensReadsEveryPixelAsWritten) {
     }
 }
 
-TEST(Forge, EachGlyphLiesInItsCellOnTheBaselineAtTheScaleTheRuleGives) {
+namespace {
+
+// Where FreeType puts a glyph's bitmap at a size, unhinted: its left and top
+// from the pen, its columns and rows.
+struct Placed {
+    int left, top, width, rows;
+};
+Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pager = false) {
+    EXPECT_EQ(FT_Set_Char_Size(font.font.face, 0, ppem64, 72, 72), 0);
+    const FT_Int32 flags = pager ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_RENDER : FT_LOAD_NO_HINTING | FT_LOAD_RENDER;
+    EXPECT_EQ(FT_Load_Glyph(font.font.face, font.glyph(c), flags), 0);
+    const FT_GlyphSlot slot = font.font.face->glyph;
+    return Placed{slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)};
+}
+
+long roundHalfUp(long numerator, long denominator) { return (2 * numerator + denominator) / (2 * denominator); }
+
+}  // namespace
+
+TEST(Forge, EachGlyphLiesInItsCellOnTheBaselineAtTheSizeTheRuleGives) {
     RussianRun russian;
     ASSERT_EQ(russian.run.exitStatus, 0) << russian.run.errors;
     const ReferenceFont font(kDejaVu);
@@ -250,54 +276,64 @@ TEST(Forge, EachGlyphLiesInItsCellOnTheBaselineAtTheScaleTheRuleGives) {
     for (const FontCase& f : kFonts) {
         const RawTexture* t = textureNamed(textures, f.name);
         ASSERT_NE(t, nullptr);
-        const double cellWidth = f.size / 16.0;
-        const float scale = expectedScale(font, map, cellWidth, f.cellHeight);
-        EXPECT_NE(russian.run.output.find(std::string(f.title) + ": 159 glyphs drawn, 1 missing"), std::string::npos)
+        const int cellWidth = f.size / 16;
+        const long ppem64 = expectedPpem64(font, map, cellWidth, f.cellHeight);
+        EXPECT_NE(russian.run.output.find(std::string(f.title) + ": 159 drawn, 0 missing, 0 lost, "), std::string::npos)
             << russian.run.output;
-        EXPECT_NE(russian.run.output.find(scaleText(scale)), std::string::npos) << f.title << ": " << russian.run.output;
-        const float baseline = 1.0f + font.ascender * scale;
-        const unsigned char ink = f.id == 1 ? 255 : 1;
+        EXPECT_NE(russian.run.output.find(ppemText(ppem64)), std::string::npos) << f.title << ": " << russian.run.output;
+        if (f.id == 1) continue;  // PAGER is hinted: its placing is FreeType's own
+        long ascender = 0;
+        {
+            // The rule's ascender: the larger of the font's and the highest point measured.
+            CharMap game{};
+            charMapByName("game", game, why);
+            ascender = font.font.face->ascender;
+            for (const CharMap* m : {static_cast<const CharMap*>(&game), static_cast<const CharMap*>(&map)}) {
+                for (std::uint32_t c : m->codePoint) {
+                    if (font.has(c) && font.box(c).hasPoints) ascender = std::max(ascender, font.box(c).top);
+                }
+            }
+        }
+        const long upem = font.font.face->units_per_EM;
+        const int baseline = static_cast<int>(1 + roundHalfUp(ascender * ppem64, 64 * upem));
         for (int slot = 0; slot < 192; ++slot) {
-            const int left = slot % 16 * static_cast<int>(cellWidth);
-            const int top = static_cast<int>(std::floor(slot / 16 * f.cellHeight));
-            const int height = static_cast<int>(f.cellHeight);
-            // Where the outline's box puts ink, a pixel of antialiasing around it.
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            const int left = slot % 16 * cellWidth;
+            const int top = slot / 16 * f.cellHeight;
             const bool drawn = font.has(map.codePoint[slot]);
-            const bool boxed = drawn && stbtt_GetCodepointBox(&font.info, static_cast<int>(map.codePoint[slot]), &x0, &y0, &x1, &y1) != 0;
-            const double boxLeft = std::floor(x0 * scale) - 1, boxRight = std::ceil(x1 * scale) + 1;
-            const double boxTop = std::floor(baseline - y1 * scale) - 1, boxBottom = std::ceil(baseline - y0 * scale) + 1;
+            Placed placed{0, 0, 0, 0};
+            if (drawn) placed = placedAt(font, map.codePoint[slot], ppem64);
+            const int shift = placed.left < 0 ? -placed.left : 0;
+            // Ink only where FreeType's bitmap lands: on the pen at the cell's left edge, moved right by the overhang.
+            const int boxLeft = placed.left + shift, boxTop = baseline - placed.top;
             int inkCount = 0;
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < static_cast<int>(cellWidth); ++x) {
-                    if (t->alphaAt(left + x, top + y) < ink) continue;
+            for (int y = 0; y < f.cellHeight; ++y) {
+                for (int x = 0; x < cellWidth; ++x) {
+                    if (t->alphaAt(left + x, top + y) == 0) continue;
                     ++inkCount;
-                    ASSERT_TRUE(boxed) << f.title << " slot " << slot << " has ink but no glyph";
-                    ASSERT_TRUE(x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom)
+                    ASSERT_TRUE(drawn) << f.title << " slot " << slot << " has ink but no glyph";
+                    ASSERT_TRUE(x >= boxLeft && x < boxLeft + placed.width && y >= boxTop && y < boxTop + placed.rows)
                         << f.title << " slot " << slot << " ink at " << x << "," << y;
                 }
             }
-            if (boxed && (x1 - x0) * scale >= 2 && (y1 - y0) * scale >= 2) {
-                EXPECT_GT(inkCount, 0) << f.title << " slot " << slot;
-            }
+            if (drawn && font.box(map.codePoint[slot]).hasPoints) EXPECT_GT(inkCount, 0) << f.title << " slot " << slot;
         }
         // Letters that stand on the baseline end on it: H, Т and п.
         for (std::uint32_t c : {0x48u, 0x422u, 0x43Fu}) {
             const int slot = slotOfCodePoint(map, c);
-            const int left = slot % 16 * static_cast<int>(cellWidth);
-            const int top = static_cast<int>(std::floor(slot / 16 * f.cellHeight));
+            const int left = slot % 16 * cellWidth;
+            const int top = slot / 16 * f.cellHeight;
             int lowest = -1;
-            for (int y = 0; y < static_cast<int>(f.cellHeight); ++y) {
-                for (int x = 0; x < static_cast<int>(cellWidth); ++x) {
+            for (int y = 0; y < f.cellHeight; ++y) {
+                for (int x = 0; x < cellWidth; ++x) {
                     if (t->alphaAt(left + x, top + y) >= 128) lowest = y;
                 }
             }
-            EXPECT_NEAR(lowest + 1, baseline, 1.0) << f.title << " U+" << std::hex << c;
+            EXPECT_EQ(lowest + 1, baseline) << f.title << " U+" << std::hex << c;
         }
     }
 }
 
-TEST(Forge, WidthsAreTheAdvancesAtTheScaleIn32ndsOfTheCell) {
+TEST(Forge, WidthsAreTheAdvancesAtTheSizeIn32ndsOfTheCell) {
     RussianRun russian;
     ASSERT_EQ(russian.run.exitStatus, 0) << russian.run.errors;
     EXPECT_NE(readFile(russian.folder.file("fonts.txt")).find("# fonts.txt "), std::string::npos);
@@ -306,13 +342,20 @@ TEST(Forge, WidthsAreTheAdvancesAtTheScaleIn32ndsOfTheCell) {
     CharMap map{};
     std::string why;
     ASSERT_TRUE(charMapByName("russian", map, why));
+    const long upem = font.font.face->units_per_EM;
     for (const FontCase& f : kFonts) {
-        const double cellWidth = f.size / 16.0;
-        const float scale = expectedScale(font, map, cellWidth, f.cellHeight);
+        const int cellWidth = f.size / 16;
+        const long ppem64 = expectedPpem64(font, map, cellWidth, f.cellHeight);
         int widest = 0;
         for (int slot = 0; slot < 192; ++slot) {
             const std::uint32_t c = map.codePoint[slot];
-            const int expected = font.has(c) ? static_cast<int>(std::floor(font.advance(c) * static_cast<double>(scale) * 32 / cellWidth + 0.5)) : 0;
+            int expected = 0;
+            if (font.has(c)) {
+                // The overhang as the font is drawn: unhinted, or hinted for PAGER.
+                const int left = placedAt(font, c, ppem64, f.id == 1).left;
+                const long shift = left < 0 ? -left : 0;
+                expected = static_cast<int>(roundHalfUp(32 * (font.advance(c) * ppem64 + shift * 64 * upem), 64 * upem * cellWidth));
+            }
             EXPECT_EQ(table.font[f.id].prop[slot], expected) << f.title << " slot " << slot;
             widest = std::max(widest, expected);
         }
@@ -320,18 +363,21 @@ TEST(Forge, WidthsAreTheAdvancesAtTheScaleIn32ndsOfTheCell) {
     }
 }
 
-TEST(Forge, AGivenEmSetsTheScale) {
-    ScratchDir folder;
-    fs::copy_file(kDejaVu, folder.file("font.ttf"));
-    const ProgramRun run = runForge(folder, "font.ttf --map game --font heading --em heading=20 --out f.txd --widths f.txt");
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_NE(run.output.find("HEADING: 144 glyphs drawn, 1 missing, "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(scaleText(20.0f / 2048)), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("BANK"), std::string::npos);
-    const PropTable table = readTable(folder.file("f.txt"));
-    const ReferenceFont font(kDejaVu);
-    EXPECT_EQ(table.font[2].prop['M' - 32], std::floor(font.advance('M') * static_cast<double>(20.0f / 2048) * 32 / 32 + 0.5));
-    EXPECT_EQ(table.font[0].prop['M' - 32], 0);  // BANK not drawn, no base table
+TEST(Forge, AGivenEmSetsTheSizeWithDecimals) {
+    const std::pair<const char*, long> cases[] = {{"20", 20 * 64}, {"20.5", 20 * 64 + 32}, {"20.01", 20 * 64 + 1}, {"20.008", 20 * 64 + 1}};
+    for (const auto& c : cases) {
+        ScratchDir folder;
+        fs::copy_file(kDejaVu, folder.file("font.ttf"));
+        const ProgramRun run = runForge(folder, std::string("font.ttf --map game --font heading --em heading=") + c.first + " --out f.txd --widths f.txt");
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        EXPECT_NE(run.output.find("HEADING: 144 drawn, 0 missing, 0 lost, "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(ppemText(c.second) + "\n"), std::string::npos) << c.first << ": " << run.output;
+        EXPECT_EQ(run.output.find("BANK"), std::string::npos);
+        const PropTable table = readTable(folder.file("f.txt"));
+        const ReferenceFont font(kDejaVu);
+        EXPECT_EQ(table.font[2].prop['M' - 32], roundHalfUp(32 * font.advance('M') * c.second, 64 * 2048 * 32)) << c.first;
+        EXPECT_EQ(table.font[0].prop['M' - 32], 0);  // BANK not drawn, no base table
+    }
 }
 
 namespace {
@@ -367,7 +413,7 @@ TEST(Forge, ABaseRunRedrawsOnlyTheMappedCellsAndReportsTheMissingCharacters) {
     EXPECT_NE(run.output.find("missing from the font (code and character, left as they were): 90 U+4E00\n"), std::string::npos)
         << run.output;
     for (const char* title : {"BANK", "PAGER", "HEADING"}) {
-        EXPECT_NE(run.output.find(std::string(title) + ": 2 glyphs drawn, 1 missing, 0 cut off"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string(title) + ": 2 drawn, 1 missing, 0 lost, 0 shifted, 0 cut off"), std::string::npos) << run.output;
     }
 
     const std::string out = readFile(folder.file("new.txd"));
@@ -390,9 +436,10 @@ TEST(Forge, ABaseRunRedrawsOnlyTheMappedCellsAndReportsTheMissingCharacters) {
             EXPECT_EQ(out.substr(a.chunkOffset, a.chunkEnd - a.chunkOffset), base.substr(b.chunkOffset, b.chunkEnd - b.chunkOffset));
             continue;
         }
-        // PAL8 | 8888 stays so, with the base's palette; the 4444 and 8888 textures become 8888.
-        EXPECT_EQ(a.rasterFormat, std::string(b.name) == "font2" ? 0x2500u : 0x0500u) << a.name;
-        EXPECT_EQ(a.depth, std::string(b.name) == "font2" ? 8 : 32) << a.name;
+        // Every texture becomes 8888: the 4444 and 8888 ones as always, the PAL8 one because its
+        // palette of noise has no entry of the ink's colour and every entry is in use.
+        EXPECT_EQ(a.rasterFormat, 0x0500u) << a.name;
+        EXPECT_EQ(a.depth, 32) << a.name;
         if (a.rasterFormat == 0x2500u) {
             EXPECT_EQ(out.substr(a.paletteOffset, 1024), base.substr(b.paletteOffset, 1024));
         }
@@ -460,13 +507,13 @@ TEST(Forge, ABrokenFontIsOneErrorLineAndNothingIsWritten) {
     std::string cff = dejaVu;
     cff.replace(0, 4, "OTTO");
     const std::pair<std::string, const char*> cases[] = {
-        {"", "is no TrueType font"},
-        {dejaVu.substr(0, 12), "table directory is cut short"},
-        {dejaVu.substr(0, 400), "runs past the end of the file"},
-        {dejaVu.substr(0, dejaVu.size() / 2), "runs past the end of the file"},
-        {badGlyf, "'glyf' table runs past the end"},
-        {badLoca, "outside the 'glyf' table"},
-        {cff, "CFF outlines"},
+        {"", "is no font file"},
+        {dejaVu.substr(0, 12), "is a broken font file"},
+        {dejaVu.substr(0, 400), "is no font file"},
+        {dejaVu.substr(0, dejaVu.size() / 2), "is no font file"},
+        {badGlyf, "has no outlines for its characters"},
+        {badLoca, "has no outlines for its characters"},
+        {cff, "is a broken font file"},
     };
     for (const auto& c : cases) {
         ScratchDir folder;

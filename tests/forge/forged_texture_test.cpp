@@ -1,6 +1,7 @@
 // Drawing coverage into a texture: BANK's alpha is the coverage, PAGER's is
-// on from half coverage; a base's PAL8 texture takes the nearest entries of
-// its own palette, and nothing outside the cell changes.
+// on from half coverage; over a base's PAL8 texture every drawn pixel is of
+// the ink's colour, and nothing outside the cell changes. A glyph in its cell:
+// an overhang shifted, ink past the cell cut off.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,57 +38,103 @@ TEST(ForgedTexture, BankTakesTheCoverageAsAlphaAndPagerSwitchesAtHalf) {
     EXPECT_EQ(std::vector<unsigned char>(pagerRgba.begin() + ink, pagerRgba.begin() + ink + 3), (std::vector<unsigned char>{0, 0, 0}));
 }
 
-TEST(ForgedTexture, ABasePaletteGivesTheNearestEntryAndKeepsEveryOtherIndex) {
-    // Entries: 0 opaque red, 1 clear white, 2 half white, 3 opaque white, 4 clear black, the rest opaque blue.
+namespace {
+
+// A 32 × 16 PAL8 base whose pixels use the entries 0 to used - 1 (in turn);
+// entries: 0 opaque red, 1 clear white, 2 white at 128, 3 opaque white, the rest opaque blue.
+struct PaletteBase {
     Texture base{};
-    base.width = 16;
-    base.height = 16;
-    base.rasterFormat = 0x2500;
-    base.depth = 8;
-    base.paletteBytes = 1024;
-    base.dataBytes = 256;
-    std::vector<unsigned char> file(1024 + 256);
-    for (int i = 0; i < 256; ++i) {
-        const unsigned char entry[4][4] = {{255, 0, 0, 255}, {255, 255, 255, 0}, {255, 255, 255, 128}, {255, 255, 255, 255}};
-        const unsigned char blue[4] = {0, 0, 255, 255};
-        const unsigned char clearBlack[4] = {0, 0, 0, 0};
-        const unsigned char* e = i < 4 ? entry[i] : i == 4 ? clearBlack : blue;
-        std::copy(e, e + 4, &file[4 * i]);
-    }
-    for (int i = 0; i < 256; ++i) file[1024 + i] = static_cast<unsigned char>(i % 7);
-    base.paletteOffset = 0;
-    base.dataOffset = 1024;
-    ForgedTexture texture = forgedTextureOver(kFontFaces[0], base, ByteSpan{file.data(), file.size()});
-    ASSERT_TRUE(texture.palettised);
-    paintCell(texture, kCell, std::vector<unsigned char>{0, 100, 200, 255});
-    for (int i = 0; i < 256; ++i) {
-        const int x = i % 16, y = i / 16;
-        const bool inCell = y == kCell.y && x >= kCell.x && x < kCell.x + kCell.width;
-        if (!inCell) {
-            EXPECT_EQ(texture.pixels[i], i % 7) << i;
+    std::vector<unsigned char> file = std::vector<unsigned char>(1024 + 512);
+    PaletteBase(int used, bool inkEntries) {
+        base.width = 32;
+        base.height = 16;
+        base.rasterFormat = 0x2500;
+        base.depth = 8;
+        base.paletteBytes = 1024;
+        base.dataBytes = 512;
+        base.paletteOffset = 0;
+        base.dataOffset = 1024;
+        for (int i = 0; i < 256; ++i) {
+            const unsigned char entry[4][4] = {{255, 0, 0, 255}, {255, 255, 255, 0}, {255, 255, 255, 128}, {255, 255, 255, 255}};
+            const unsigned char blue[4] = {0, 0, 255, 255};
+            const unsigned char* e = i < 4 && (inkEntries || i == 0) ? entry[i] : blue;
+            std::copy(e, e + 4, &file[4 * i]);
         }
+        // The cell's pixels (row 2, columns 3 to 6) come last in the turn, so that 256 entries are all used outside it.
+        for (int i = 0; i < 512; ++i) file[1024 + i] = static_cast<unsigned char>(orderOf(i) % used);
     }
-    // Clear: the first clear entry; 100: half white; 200 and 255: opaque white.
-    const int row = kCell.y * 16 + kCell.x;
-    EXPECT_EQ(std::vector<unsigned char>(texture.pixels.begin() + row, texture.pixels.begin() + row + 4),
-              (std::vector<unsigned char>{1, 2, 3, 3}));
+    static int orderOf(int i) {
+        const int cellStart = 2 * 32 + 3;
+        if (i >= cellStart && i < cellStart + 4) return 508 + (i - cellStart);
+        return i < cellStart ? i : i - 4;
+    }
+};
+
+}  // namespace
+
+TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
+    struct Case {
+        const char* what;
+        int used;          // entries the pixels outside the cell use
+        bool inkEntries;   // the palette has white entries
+        std::vector<unsigned char> indices;  // of the cell's pixels, alphas 0 100 200 255; empty for 8888
+    };
+    const Case cases[] = {
+        {"exact entries first, then free ones set to the ink", 7, true, {1, 7, 8, 3}},
+        // Every entry used outside the cell: the white one nearest in alpha.
+        {"none free: the nearest ink-coloured alpha", 256, true, {1, 2, 3, 3}},
+        {"no white entry, none free: the texture turns 8888", 256, false, {}},
+    };
+    for (const Case& c : cases) {
+        PaletteBase base(c.used, c.inkEntries);
+        ForgedTexture texture = forgedTextureOver(kFontFaces[0], base.base, ByteSpan{base.file.data(), base.file.size()});
+        ASSERT_TRUE(texture.palettised);
+        paintCell(texture, kCell, std::vector<unsigned char>{0, 100, 200, 255});
+        finishTexture(texture);
+        EXPECT_EQ(texture.palettised, !c.indices.empty()) << c.what;
+        const std::vector<unsigned char> rgba = rgbaOf(texture);
+        for (int i = 0; i < 512; ++i) {
+            const int x = i % 32, y = i / 32;
+            const bool inCell = y == kCell.y && x >= kCell.x && x < kCell.x + kCell.width;
+            const unsigned char* pixel = &rgba[4 * i];
+            const int entry = PaletteBase::orderOf(i) % c.used;
+            if (inCell) {
+                EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 3), (std::vector<unsigned char>{255, 255, 255})) << c.what << " " << i;
+            } else {
+                EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 4), std::vector<unsigned char>(&base.file[4 * entry], &base.file[4 * entry] + 4))
+                    << c.what << " " << i;
+                if (texture.palettised) EXPECT_EQ(texture.pixels[i], entry) << c.what;
+            }
+        }
+        if (!texture.palettised) continue;
+        const int row = kCell.y * 32 + kCell.x;
+        EXPECT_EQ(std::vector<unsigned char>(texture.pixels.begin() + row, texture.pixels.begin() + row + 4), c.indices) << c.what;
+        if (c.used == 7) EXPECT_EQ(alphasOfCell(texture), (std::vector<unsigned char>{0, 100, 200, 255}));
+    }
 }
 
-TEST(ForgedTexture, InkOutsideTheCellIsCutOffAndCounted) {
+TEST(ForgedTexture, InkOutsideTheCellIsCutOffAndCountedAndAnOverhangIsShifted) {
     TtfFont font = tinyFont();
     font.glyphs[2].contours = {{{-200, 0, true}, {-200, 700, true}, {400, 700, true}, {400, 0, true}}};  // left of the origin
     const std::string bytes = makeTtf(font);
-    FontFile file{};
+    OpenFont open;
     std::string why;
-    ASSERT_TRUE(checkFontFile(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, file, why)) << why;
-    std::vector<GlyphCheck> checks;
-    const CellDrawing cell{32, 40, 0.04f, 33.0f, 1};
-    for (const auto& c : std::vector<std::pair<std::uint16_t, bool>>{{1, false}, {2, true}}) {
-        ASSERT_TRUE(checkGlyphOutline(file, c.first, checks, why)) << why;
+    ASSERT_TRUE(openFont(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 0, {}, open, why)) << why;
+    // A square 0-500 wide, 0-700 high at 40 pixels per em: 20 × 28 pixels; 8 of its rows stand above a baseline at 20.
+    ASSERT_EQ(FT_Set_Char_Size(open.face, 0, 40 * 64, 72, 72), 0);
+    struct Case {
+        unsigned glyph;
+        int baseline;
+        bool cutOff;
+        int shift;
+    };
+    for (const Case& c : {Case{1, 30, false, 0}, Case{1, 20, true, 0}, Case{2, 30, false, 8}}) {
         std::vector<unsigned char> coverage;
-        bool cutOff = false;
-        ASSERT_TRUE(drawGlyph(file, c.first, cell, coverage, cutOff, why)) << why;
-        EXPECT_EQ(cutOff, c.second) << "glyph " << c.first;
-        EXPECT_EQ(coverage[20 * 32 + 10], 255) << "glyph " << c.first;  // the cell's part is drawn either way
+        DrawnGlyph drawn;
+        ASSERT_TRUE(drawGlyph(open.face, c.glyph, CellDrawing{32, 40, c.baseline, false}, coverage, drawn, why)) << why;
+        EXPECT_EQ(drawn.cutOff, c.cutOff) << "glyph " << c.glyph;
+        EXPECT_EQ(drawn.shift, c.shift) << "glyph " << c.glyph;
+        EXPECT_TRUE(drawn.inked);
+        EXPECT_EQ(coverage[static_cast<std::size_t>(c.baseline - 5) * 32 + 10], 255) << "glyph " << c.glyph;
     }
 }

@@ -1,0 +1,24 @@
+# FreeType from Debian's source package, as scripts/install-deps.sh unpacks it
+# into a cache folder outside the repository (shared by every checkout on the
+# machine): one static build with the same options for every preset, with no
+# compression, PNG, HarfBuzz or Brotli. It takes the sanitizers and the
+# fuzzers' coverage of the preset, not the project's warnings.
+if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(glyph_cache_home "$ENV{XDG_CACHE_HOME}")
+else()
+  set(glyph_cache_home "$ENV{HOME}/.cache")
+endif()
+set(GLYPH_FREETYPE_SOURCE "${glyph_cache_home}/glyphwright/freetype" CACHE PATH
+  "FreeType's source, unpacked by apt-get source freetype (scripts/install-deps.sh)")
+if(NOT EXISTS "${GLYPH_FREETYPE_SOURCE}/CMakeLists.txt")
+  message(FATAL_ERROR "FreeType's source is not in ${GLYPH_FREETYPE_SOURCE}: run scripts/install-deps.sh, "
+    "or give its folder with -DGLYPH_FREETYPE_SOURCE=...")
+endif()
+
+enable_language(C)
+foreach(dependency ZLIB BZIP2 PNG HARFBUZZ BROTLI)
+  set(FT_DISABLE_${dependency} ON CACHE BOOL "" FORCE)
+endforeach()
+set(BUILD_SHARED_LIBS OFF)
+set(SKIP_INSTALL_ALL ON)
+add_subdirectory(${GLYPH_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL SYSTEM)

@@ -1,0 +1,254 @@
+#include "forge_in_memory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "font_faces.h"
+#include "font_scale.h"
+#include "forged_texture.h"
+#include "freetype_font.h"
+#include "glyph_draw.h"
+#include "txd_reader.h"
+#include "txd_writer.h"
+
+
+namespace {
+
+// New dictionaries: the sizes of the translation dictionaries, by font id.
+constexpr int kNewTextureSize[3] = {1024, 256, 512};
+// ... and their order in the file: font1, pager, font2.
+constexpr int kNewTextureOrder[3] = {2, 1, 0};
+constexpr std::int32_t kLargestEm64 = 1024 * 64;
+
+bool failed(ForgeOutput& output, const std::string& name, const std::string& why) {
+    output.error = name + ": " + why + "; nothing was written";
+    return false;
+}
+
+std::string slotText(int slot, std::uint32_t codePoint) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d U+%04X", slot + 32, static_cast<unsigned>(codePoint));
+    return text;
+}
+
+CellSize cellSizeOf(const FontFace& face, const ForgedTexture& texture) {
+    return CellSize{texture.width, texture.height, static_cast<std::int64_t>(face.rowsPerTexture * 10 + 0.5)};
+}
+
+struct FontReport {
+    int drawn = 0, missing = 0, lost = 0, shifted = 0, cutOff = 0;
+    std::string lostSlots;
+};
+
+// The glyphs by slot, and how far the measured characters reach: those of
+// the game's own map and of the map's that the font has.
+bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
+                 FontExtent& extent, std::string& why) {
+    CharMap game{};
+    kBuiltInCharMaps[0].fill(game);
+    std::vector<unsigned> measured;
+    glyphs.assign(kPropCount, 0);
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (map.codePoint[slot] != 0) glyphs[slot] = FT_Get_Char_Index(face, map.codePoint[slot]);
+        if (glyphs[slot] != 0) measured.push_back(glyphs[slot]);
+        if (game.codePoint[slot] != 0) {
+            const unsigned glyph = FT_Get_Char_Index(face, game.codePoint[slot]);
+            if (glyph != 0) measured.push_back(glyph);
+        }
+    }
+    std::sort(measured.begin(), measured.end());
+    measured.erase(std::unique(measured.begin(), measured.end()), measured.end());
+    extent = FontExtent{face->units_per_EM, face->ascender, face->descender, 0};
+    boxes.clear();
+    bool anyOutline = false;
+    for (unsigned glyph : measured) {
+        GlyphBox box{};
+        if (!glyphBoxOf(face, glyph, box, why)) return false;
+        anyOutline = anyOutline || box.hasPoints;
+        if (box.hasPoints) {
+            extent.ascender = std::max(extent.ascender, box.top);
+            extent.descender = std::min(extent.descender, box.bottom);
+        }
+        const long spanLeft = box.hasPoints ? std::min(0L, box.left) : 0L;
+        const long spanRight = box.hasPoints ? std::max(box.advance, box.right) : box.advance;
+        extent.widestSpan = std::max(extent.widestSpan, spanRight - spanLeft);
+    }
+    if (!anyOutline) {
+        why = "has no outlines for its characters (a broken font, or one of bitmaps only)";
+        return false;
+    }
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        GlyphBox box{};
+        if (glyphs[slot] != 0 && !glyphBoxOf(face, glyphs[slot], box, why)) return false;
+        boxes.push_back(box);
+    }
+    return true;
+}
+
+// Draws every mapped slot the font has into the texture, and sets its width.
+bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& glyphs, const std::vector<GlyphBox>& boxes,
+              const FontExtent& extent, std::int32_t ppem64, ForgedTexture& texture, FontProps& widths, bool keepWidths,
+              FontReport& report, std::string& why) {
+    const FontFace& fontFace = *texture.face;
+    Texture shape{};
+    shape.width = static_cast<std::uint16_t>(texture.width);
+    shape.height = static_cast<std::uint16_t>(texture.height);
+    const CellSize cellSize = cellSizeOf(fontFace, texture);
+    if (FT_Set_Char_Size(face, 0, ppem64, 72, 72) != 0) {
+        why = "cannot be drawn at " + pixelsPerEmText(ppem64) + " pixels per em (FreeType refuses the size)";
+        return false;
+    }
+    const int baseline = baselineOf(extent, ppem64);
+    std::uint16_t widest = 0;
+    std::vector<unsigned char> coverage;
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (map.codePoint[slot] == 0) continue;
+        if (glyphs[slot] == 0) {
+            ++report.missing;
+            continue;
+        }
+        const CellRect cell = cellOf(fontFace, shape, slot);
+        if (cell.width == 0 || cell.height == 0) continue;
+        const CellDrawing drawing{cell.width, cell.height, baseline, fontFace.drawsWidthOnly};
+        DrawnGlyph drawn;
+        if (!drawGlyph(face, glyphs[slot], drawing, coverage, drawn, why)) return false;
+        paintCell(texture, cell, coverage);
+        ++report.drawn;
+        if (drawn.cutOff) ++report.cutOff;
+        if (drawn.shift > 0) ++report.shifted;
+        if (boxes[slot].hasPoints && !drawn.inked) {
+            ++report.lost;
+            report.lostSlots += (report.lostSlots.empty() ? "" : ", ") + slotText(slot, map.codePoint[slot]);
+        }
+        const std::uint16_t width = widthOfAdvance(boxes[slot].advance, drawn.shift, ppem64, extent.unitsPerEm, cellSize);
+        widths.prop[slot] = width;
+        widest = std::max(widest, width);
+    }
+    finishTexture(texture);
+    if (!keepWidths) widths.unprop = widest;
+    return true;
+}
+
+}  // namespace
+
+std::string pixelsPerEmText(std::int32_t ppem64) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(ppem64 / 64));
+    std::string result = text;
+    int fraction = ppem64 % 64;
+    if (fraction == 0) return result;
+    // 64ths end in at most six decimals: 1/64 = 0.015625.
+    result += '.';
+    long digits = fraction * 15625L;  // millionths
+    char decimals[8];
+    std::snprintf(decimals, sizeof decimals, "%06ld", digits);
+    std::string tail = decimals;
+    while (!tail.empty() && tail.back() == '0') tail.pop_back();
+    return result + tail;
+}
+
+bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
+    output = ForgeOutput{};
+    std::string why;
+    OpenFont font;
+    if (!openFont(input.font, input.face, input.axes, font, why)) return failed(output, input.fontName, why);
+    std::vector<unsigned> glyphs;
+    std::vector<GlyphBox> boxes;
+    FontExtent extent{};
+    if (!measureFont(font.face, input.map, glyphs, boxes, extent, why)) return failed(output, input.fontName, why);
+
+    // The base's textures are listed; only those drawn over are decoded, the
+    // others are copied as they are, whatever their format.
+    const ByteSpan baseFile = input.base != nullptr ? *input.base : ByteSpan{nullptr, 0};
+    const FileBytes baseReads = fileBytesOf(baseFile);
+    TextureDictionary baseTextures;
+    if (input.base != nullptr && !listTextureDictionary(baseReads, baseTextures, why)) {
+        return failed(output, input.baseName, why);
+    }
+    if (input.baseTable != nullptr) output.table = *input.baseTable;
+
+    std::vector<ForgedTexture> textures;
+    textures.reserve(3);
+    for (int id = 0; id < 3; ++id) {
+        const FontFace& face = kFontFaces[id];
+        if (input.base == nullptr) {
+            textures.push_back(newForgedTexture(face, kNewTextureSize[id], kNewTextureSize[id]));
+            continue;
+        }
+        Texture* base = findTexture(baseTextures, face.textureName);
+        if (!input.drawn[id]) {
+            textures.push_back(ForgedTexture{&face, 0, 0, false, {}, {}, nullptr, false, {}, {}});
+            continue;
+        }
+        if (base == nullptr) {
+            return failed(output, input.baseName,
+                          std::string("has no texture \"") + face.textureName + "\" for " + face.title);
+        }
+        if (!decodeTextureOf(baseReads, *base, why)) return failed(output, input.baseName, why);
+        textures.push_back(forgedTextureOver(face, *base, baseFile));
+    }
+
+    FontReport reports[3];
+    for (int id = 0; id < 3; ++id) {
+        if (!input.drawn[id]) continue;
+        const std::int32_t em64 = std::min(input.em64[id], kLargestEm64);
+        output.ppem64[id] = em64 > 0 ? em64 : fittingPpem64(extent, cellSizeOf(kFontFaces[id], textures[id]));
+        if (!drawFont(font.face, input.map, glyphs, boxes, extent, output.ppem64[id], textures[id], output.table.font[id],
+                      input.baseTable != nullptr, reports[id], why)) {
+            return failed(output, input.fontName, why);
+        }
+    }
+
+    if (input.base == nullptr) {
+        std::vector<const ForgedTexture*> inOrder;
+        for (int id : kNewTextureOrder) inOrder.push_back(&textures[id]);
+        output.dictionary = newDictionary(inOrder, kNewDictionaryStamp);
+    } else {
+        std::vector<const ForgedTexture*> redrawn;
+        for (const ForgedTexture& texture : textures) {
+            if (texture.redrawn) redrawn.push_back(&texture);
+        }
+        if (!dictionaryOverBase(baseFile, redrawn, output.dictionary, why)) return failed(output, input.baseName, why);
+    }
+
+    std::string missing;
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        if (input.map.codePoint[slot] == 0 || glyphs[slot] != 0) continue;
+        missing += (missing.empty() ? "" : ", ") + slotText(slot, input.map.codePoint[slot]);
+    }
+    if (!missing.empty()) output.report.push_back("missing from the font (code and character, left as they were): " + missing);
+    for (int id = 0; id < 3; ++id) {
+        if (!input.drawn[id]) continue;
+        const FontReport& r = reports[id];
+        char line[200];
+        std::snprintf(line, sizeof line, "%s: %d drawn, %d missing, %d lost, %d shifted, %d cut off, %s pixels per em",
+                      kFontFaces[id].title, r.drawn, r.missing, r.lost, r.shifted, r.cutOff,
+                      pixelsPerEmText(output.ppem64[id]).c_str());
+        output.report.push_back(line);
+        if (r.lost > 0) {
+            output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
+                                    ": too thin to leave any ink at this size (left empty): " + r.lostSlots);
+        }
+    }
+    return true;
+}
+
+bool listForgeFaces(const ByteSpan& bytes, std::vector<ForgeFaceName>& faces, std::string& why) {
+    faces.clear();
+    long count = 0;
+    if (!countFaces(bytes, count, why)) return false;
+    for (long index = 0; index < count; ++index) {
+        OpenFont font;
+        if (FT_Init_FreeType(&font.library) != 0 ||
+            FT_New_Memory_Face(font.library, bytes.data, static_cast<FT_Long>(bytes.size), index, &font.face) != 0) {
+            font.face = nullptr;
+            why = "is a broken font file (FreeType cannot open its face " + std::to_string(index) + ")";
+            return false;
+        }
+        std::string style = font.face->style_name != nullptr ? font.face->style_name : "";
+        if (!FT_IS_SCALABLE(font.face)) style += " (bitmap-only: cannot be drawn)";
+        faces.push_back(ForgeFaceName{static_cast<unsigned>(index),
+                                      font.face->family_name != nullptr ? font.face->family_name : "", style});
+    }
+    return true;
+}

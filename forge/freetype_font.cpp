@@ -1,0 +1,159 @@
+#include "freetype_font.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include FT_MULTIPLE_MASTERS_H
+
+namespace {
+
+constexpr long kLargestUnits = 1L << 24;
+
+std::string tagText(FT_ULong tag) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((tag >> shift) & 0xFF);
+    return text;
+}
+
+FT_ULong tagOf(const std::string& text) {
+    FT_ULong tag = 0;
+    for (char c : text) tag = (tag << 8) | static_cast<unsigned char>(c);
+    return tag;
+}
+
+std::string fixedText(FT_Fixed value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.4g", value / 65536.0);
+    return text;
+}
+
+bool openFace(const ByteSpan& bytes, long index, FT_Library& library, FT_Face& face, std::string& why) {
+    if (bytes.size > kLargestFontFile) {
+        why = "is larger than any font this program reads (64 MB)";
+        return false;
+    }
+    if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+        why = "cannot be read: FreeType does not start";
+        return false;
+    }
+    const FT_Error error = FT_New_Memory_Face(library, bytes.data, static_cast<FT_Long>(bytes.size), index, &face);
+    if (error == 0) return true;
+    face = nullptr;
+    why = error == FT_Err_Unknown_File_Format || bytes.size < 12 ? "is no font file (TrueType, OpenType or a collection of them)"
+                                              : "is a broken font file (FreeType cannot open it)";
+    return false;
+}
+
+// The axes set to the values asked, the others left at their defaults.
+bool setAxes(FT_Library library, FT_Face face, const std::vector<ForgeAxis>& axes, std::string& why) {
+    if (axes.empty()) return true;
+    FT_MM_Var* variation = nullptr;
+    if (!FT_HAS_MULTIPLE_MASTERS(face) || FT_Get_MM_Var(face, &variation) != 0) {
+        why = "has no axes (it is no variable font): --axis " + axes.front().tag + " cannot be set";
+        return false;
+    }
+    std::vector<FT_Fixed> coordinates(variation->num_axis);
+    std::string names;
+    for (FT_UInt i = 0; i < variation->num_axis; ++i) {
+        const FT_Var_Axis& axis = variation->axis[i];
+        coordinates[i] = axis.def;
+        names += (i == 0 ? "" : ", ") + tagText(axis.tag) + " " + fixedText(axis.minimum) + " to " + fixedText(axis.maximum);
+    }
+    bool good = true;
+    for (const ForgeAxis& asked : axes) {
+        FT_UInt found = variation->num_axis;
+        for (FT_UInt i = 0; i < variation->num_axis; ++i) {
+            if (asked.tag.size() == 4 && variation->axis[i].tag == tagOf(asked.tag)) found = i;
+        }
+        if (found == variation->num_axis) {
+            why = "has no axis " + asked.tag + "; its axes are " + names;
+            good = false;
+            break;
+        }
+        const FT_Var_Axis& axis = variation->axis[found];
+        if (asked.value < axis.minimum || asked.value > axis.maximum) {
+            why = "takes " + asked.tag + " from " + fixedText(axis.minimum) + " to " + fixedText(axis.maximum) + ", not " +
+                  fixedText(asked.value);
+            good = false;
+            break;
+        }
+        coordinates[found] = asked.value;
+    }
+    const FT_UInt count = variation->num_axis;
+    FT_Done_MM_Var(library, variation);
+    if (good && FT_Set_Var_Design_Coordinates(face, count, coordinates.data()) != 0) {
+        why = "cannot be set to that instance (FreeType refuses its axes)";
+        good = false;
+    }
+    return good;
+}
+
+}  // namespace
+
+OpenFont::~OpenFont() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+}
+
+bool countFaces(const ByteSpan& bytes, long& faces, std::string& why) {
+    OpenFont font;
+    if (!openFace(bytes, -1, font.library, font.face, why)) return false;
+    faces = font.face->num_faces;
+    return true;
+}
+
+bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<ForgeAxis>& axes, OpenFont& font,
+              std::string& why) {
+    long faces = 0;
+    if (!countFaces(bytes, faces, why)) return false;
+    if (faceIndex >= static_cast<unsigned long>(faces)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "has no face %u: its faces are 0 to %ld (Glyphforge faces lists them)", faceIndex,
+                      faces - 1);
+        why = text;
+        return false;
+    }
+    if (!openFace(bytes, static_cast<long>(faceIndex), font.library, font.face, why)) return false;
+    if (!FT_IS_SCALABLE(font.face)) {
+        why = "has no outlines: a bitmap-only font";
+        return false;
+    }
+    if (font.face->units_per_EM == 0) {
+        why = "is a broken font file (no units per em)";
+        return false;
+    }
+    return setAxes(font.library, font.face, axes, why);
+}
+
+bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why) {
+    char text[160];
+    // The components first, unloaded, so that an absurd composite is refused before FreeType assembles it.
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_COMPOSITE && face->glyph->num_subglyphs > kMostGlyphComponents) {
+        std::snprintf(text, sizeof text, "glyph %u is made of more than %u components", glyph, kMostGlyphComponents);
+        why = text;
+        return false;
+    }
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        std::snprintf(text, sizeof text, "glyph %u is broken (FreeType cannot load its outline)", glyph);
+        why = text;
+        return false;
+    }
+    const FT_Outline& outline = face->glyph->outline;
+    if (outline.n_points > kMostGlyphPoints) {
+        std::snprintf(text, sizeof text, "glyph %u has more than %ld points", glyph, kMostGlyphPoints);
+        why = text;
+        return false;
+    }
+    // Clamped far beyond any real font's units, so that the rule's products stay in 64 bits.
+    const auto bounded = [](FT_Pos v) -> long { return v < -kLargestUnits ? -kLargestUnits : v > kLargestUnits ? kLargestUnits : v; };
+    box = GlyphBox{outline.n_points > 0, 0, 0, 0, 0, bounded(face->glyph->metrics.horiAdvance)};
+    for (int i = 0; i < outline.n_points; ++i) {
+        const FT_Vector p{bounded(outline.points[i].x), bounded(outline.points[i].y)};
+        if (i == 0 || p.x < box.left) box.left = p.x;
+        if (i == 0 || p.x > box.right) box.right = p.x;
+        if (i == 0 || p.y < box.bottom) box.bottom = p.y;
+        if (i == 0 || p.y > box.top) box.top = p.y;
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+// A font opened by FreeType from bytes in memory: one face of a font file or
+// collection, at a variable font's instance, with outlines to draw. The caps
+// here bound the work a font can ask of the drawing; FreeType checks the rest.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "file_bytes.h"
+#include "forge_in_memory.h"
+
+// Larger font files are no real fonts (the largest CJK collections are about 40 MB).
+constexpr std::uint64_t kLargestFontFile = 64ull << 20;
+// What one glyph may have; real glyphs stay far below.
+constexpr long kMostGlyphPoints = 20000;
+constexpr unsigned kMostGlyphComponents = 500;
+
+// Owns FreeType's library and one face; the bytes must outlive it.
+struct OpenFont {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    OpenFont() = default;
+    OpenFont(const OpenFont&) = delete;
+    OpenFont& operator=(const OpenFont&) = delete;
+    ~OpenFont();
+};
+
+// Opens face faceIndex of the bytes at the axes' instance; false, with why,
+// for no font, a face the file lacks, an axis it lacks or a value outside
+// the axis, a font without outlines, or a file larger than the cap.
+bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<ForgeAxis>& axes, OpenFont& font,
+              std::string& why);
+
+// How many faces the bytes hold; false, with why, when they are no font.
+bool countFaces(const ByteSpan& bytes, long& faces, std::string& why);
+
+// A glyph's outline in font units, loaded unscaled.
+struct GlyphBox {
+    bool hasPoints;  // false for an empty glyph (a space)
+    long left, right, bottom, top;  // the extreme points
+    long advance;
+};
+
+// Loads glyph unscaled; false, with why, when FreeType cannot or it has more
+// points or components than the caps.
+bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why);
