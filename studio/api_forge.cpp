@@ -70,6 +70,25 @@ bool isFontPath(const std::string& path) {
     return isFontName(path);
 }
 
+json::array slotsOf(const std::vector<int>& slots) {
+    json::array codes;
+    for (int slot : slots) codes.emplace_back(slot + 32);
+    return codes;
+}
+
+// What each drawn font's report line counts, glyph by glyph, as game codes.
+json::object glyphsOfReport(const ForgeOutput& output, const ForgeInput& input) {
+    json::object glyphs;
+    for (int id = 0; id < kFontCount; ++id) {
+        if (!input.drawn[id]) continue;
+        glyphs[kFontFaces[id].option] = json::object{{"missing", slotsOf(output.missingSlots[id])},
+                                                     {"lost", slotsOf(output.lostSlots[id])},
+                                                     {"shifted", slotsOf(output.shiftedSlots[id])},
+                                                     {"cutOff", slotsOf(output.cutOffSlots[id])}};
+    }
+    return glyphs;
+}
+
 json::value ppemOf(std::int32_t ppem64) { return ppem64 > 0 ? json::value(ppem64 / 64.0) : json::value(nullptr); }
 
 // "em": {"bank": 63.5, ...} and "all"; each 1 to 1024 pixels per em, in
@@ -310,6 +329,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
                                      {"ppem", json::object{{"bank", ppemOf(output.ppem64[0])},
                                                            {"pager", ppemOf(output.ppem64[1])},
                                                            {"heading", ppemOf(output.ppem64[2])}}},
+                                     {"glyphs", glyphsOfReport(output, input)},
                                      {"faces", faceList},
                                      {"stamp", stamp}});
 }

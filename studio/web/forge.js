@@ -12,7 +12,9 @@ const forge = {
   drafted: 0,  // drafts shown so far
 };
 
-const FORGE_KINDS = ['missing', 'lost', 'shifted', 'cut off'];
+// What a draft's "glyphs" lists per font, and the words the page shows.
+const FORGE_KINDS = [['missing', 'missing from the font'], ['lost', 'lost (no ink at this size)'],
+  ['shifted', 'shifted right (ink left of the cell)'], ['cutOff', 'cut off at the cell\'s edge']];
 
 function forgeRequestOf() {
   const body = {
@@ -56,7 +58,8 @@ const runForge = latestWins(async (request) => {
   $('preview-map').value = mapChoiceValue();
   forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
   forge.report = answer.report;
-  markReport(answer.report);
+  markReport(answer.glyphs);
+  showFaces(answer.faces);
   showForge();
   $('forge-save').disabled = false;
   try {
@@ -85,20 +88,28 @@ function scheduleForge() {
   runForge({ body: forgeRequestOf(), madeAt: performance.now() });
 }
 
-// The glyphs a report line names: "CODE U+XXXX" pairs, of one font when the
-// line starts with its title, else of all.
-function markReport(lines) {
-  forge.marked = [new Map(), new Map(), new Map()];
-  for (const line of lines) {
-    const kind = FORGE_KINDS.find((word) => line.toLowerCase().includes(word));
-    if (!kind) continue;
-    const fonts = FONTS.map((face, font) => font).filter((font) => line.startsWith(`${FONTS[font].title}:`) || !/^(BANK|PAGER|HEADING):/.test(line));
-    for (const match of line.matchAll(/\b(\d{2,3}) U\+[0-9A-F]{4,6}\b/g)) {
-      const index = Number(match[1]) - 32;
-      if (index < 0 || index >= PROP_COUNT) continue;
-      for (const font of fonts) forge.marked[font].set(index, kind);
+// The glyphs the report counts, by font: glyph index → what it says of them.
+function markReport(glyphs) {
+  forge.marked = FONTS.map((face) => {
+    const marks = new Map();
+    const lists = glyphs[face.key];
+    if (!lists) return marks;
+    for (const [kind, words] of FORGE_KINDS) {
+      for (const code of lists[kind]) {
+        const index = code - 32;
+        marks.set(index, marks.has(index) ? `${marks.get(index)}, ${words}` : words);
+      }
     }
-  }
+    return marks;
+  });
+}
+
+// A collection's faces: the field goes up to the last, its name beside it.
+function showFaces(faces) {
+  const field = $('forge-face');
+  field.max = String(Math.max(0, faces.length - 1));
+  const face = faces.find((item) => item.index === Number(field.value));
+  $('forge-face-name').textContent = face ? `${face.family} ${face.style}`.trim() : '';
 }
 
 // The cells the report names for the shown font, for the grid.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -96,8 +97,9 @@ protected:
     // POST /api/forge; the draft's id, after checking its textures and widths
     // against Glyphforge's run with arguments (which writes NAME.txd and NAME.txt).
     unsigned forgeLikeGlyphforge(const json::object& options, const std::string& name, const std::string& arguments) {
-        const ProgramRun forge = runForge(folder_, "fonts/DejaVuSans.ttf --out " + name + ".txd --widths " + name +
-                                                       ".txt " + arguments);
+        const std::string font(options.at("file").get_string());
+        const ProgramRun forge = runForge(folder_, "\"" + font + "\" --out " + name + ".txd --widths " + name + ".txt " +
+                                                       arguments);
         EXPECT_EQ(forge.exitStatus, 0) << forge.errors;
         const HttpAnswer answer = request("POST", "/api/forge", json::serialize(options));
         EXPECT_EQ(answer.status, 200) << answer.body;
@@ -107,6 +109,22 @@ protected:
         std::string report;
         for (const json::value& line : drawn.at("report").get_array()) report += std::string(line.get_string()) + "\n";
         EXPECT_EQ(report + "wrote " + name + ".txd and " + name + ".txt\n", forge.output) << name;
+        // Each font's glyphs listed one by one, as many as its line counts.
+        for (const json::value& line : drawn.at("report").get_array()) {
+            char title[16] = "";
+            int counts[5] = {};
+            if (std::sscanf(line.get_string().c_str(), "%15[A-Z]: %d drawn, %d missing, %d lost, %d shifted, %d cut off",
+                            title, &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]) != 6) {
+                continue;
+            }
+            std::string key(title);
+            for (char& c : key) c = static_cast<char>(c - 'A' + 'a');
+            const json::object& lists = drawn.at("glyphs").at(key).get_object();
+            EXPECT_EQ(lists.at("missing").get_array().size(), static_cast<std::size_t>(counts[1])) << name << " " << key;
+            EXPECT_EQ(lists.at("lost").get_array().size(), static_cast<std::size_t>(counts[2])) << name << " " << key;
+            EXPECT_EQ(lists.at("shifted").get_array().size(), static_cast<std::size_t>(counts[3])) << name << " " << key;
+            EXPECT_EQ(lists.at("cutOff").get_array().size(), static_cast<std::size_t>(counts[4])) << name << " " << key;
+        }
         const unsigned id = static_cast<unsigned>(drawn.at("draft").to_number<unsigned>());
         fs::create_directory(folder_.file(name + "-pngs"));
         EXPECT_EQ(runLens(folder_, "textures " + name + ".txd " + name + "-pngs").exitStatus, 0);
@@ -182,6 +200,25 @@ TEST_F(StudioForge, DraftsAndSavedDictionariesAreGlyphforgesOwn) {
     EXPECT_EQ(readFile(folder_.file("models/fonts.txd.bak2")), readFile(folder_.file("new.txd")));
     EXPECT_EQ(readFile(folder_.file("models/fonts.txd.bak")), original_);
     EXPECT_EQ(parsed(second).at("stamp"), json::value(folderStamp()));
+}
+
+TEST_F(StudioForge, OtherFontsTheirFacesAxesAndDecimalSizesAreGlyphforgesOwn) {
+    fs::copy_file("/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf", folder_.file("fonts/Inter-italic.var.ttf"));
+    fs::copy_file("/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", folder_.file("Cantarell-Regular.otf"));
+    start();
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter-italic.var.ttf"}, {"map", "russian"}, {"base", false},
+                                               {"axis", {{"wght", 700}}}, {"em", {{"bank", 27.5}, {"heading", 30.25}}}},
+                                  "inter", "--map russian --axis wght=700 --em bank=27.5 --em heading=30.25"),
+              0u);
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "Cantarell-Regular.otf"}, {"face", 0}, {"base", true}, {"em", {{"pager", 12.3}}}},
+                                  "cantarell", "--map game --face 0 --base models/fonts.txd --em pager=12.3"),
+              0u);
+    const HttpAnswer noAxis = request("POST", "/api/forge", "{\"file\":\"Cantarell-Regular.otf\",\"axis\":{\"wght\":700}}");
+    EXPECT_EQ(noAxis.status, 400) << noAxis.body;
+    const HttpAnswer noFace = request("POST", "/api/forge", "{\"file\":\"Cantarell-Regular.otf\",\"face\":3}");
+    EXPECT_EQ(noFace.status, 400) << noFace.body;
+    const ProgramRun words = runForge(folder_, "Cantarell-Regular.otf --face 3 --map game --out x.txd --widths x.txt");
+    EXPECT_EQ(parsed(noFace).at("error"), json::value(words.errors.substr(0, words.errors.find('\n')))) << "Glyphforge's words";
 }
 
 TEST_F(StudioForge, AChangedDictionaryIsNeverOverwritten) {

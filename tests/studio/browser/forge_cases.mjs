@@ -87,7 +87,7 @@ export function forgeCases(browserName) {
       assert.notEqual(russianGrid, firstGrid, 'the grid shows the draft');
       assert.match(await s.page.$eval('#source', (e) => e.textContent), /\(changed\)/, 'the draft\'s widths are unsaved changes');
 
-      // The slider starts at the rule's size; a few steps right make BANK larger.
+      // The slider starts at the rule's size; four steps right make BANK a pixel larger.
       const start = Number(await s.page.$eval('#forge-em-bank', (e) => e.value));
       assert.ok(start > 1, `BANK's slider starts at the rule's value (${start})`);
       const previews = await previewsDrawn(s.page);
@@ -97,7 +97,7 @@ export function forgeCases(browserName) {
       await newDraft(s.page, drafts);
       await newPreview(s.page, previews);
       const em = Number(await s.page.$eval('#forge-em-bank', (e) => e.value));
-      assert.equal(em, start + 4, 'four steps of the slider');
+      assert.equal(em, start + 1, 'four steps of a quarter pixel');
       assert.equal(Number(await s.page.$eval('#forge-em-bank-value', (e) => e.value)), em, 'the field follows the slider');
       assert.notEqual(await gridPixels(s.page), russianGrid, 'the grid follows the slider');
       assert.notEqual(await s.page.$eval('#preview', (canvas) => canvas.toDataURL()), before, 'the preview follows');
