@@ -77,9 +77,12 @@ const runForge = latestWins(async (request) => {
   const steps = state.undo.length;
   change(changes);
   if (state.undo.length === steps) changed();
-  forge.drafted += 1;
-  document.body.dataset.drafts = String(forge.drafted);
-  document.body.dataset.draftLatency = (performance.now() - request.madeAt).toFixed(1);
+  // Counted once the grid is drawn from it: at the frame render() asked for.
+  requestAnimationFrame(() => {
+    forge.drafted += 1;
+    document.body.dataset.drafts = String(forge.drafted);
+    document.body.dataset.draftLatency = (performance.now() - request.madeAt).toFixed(1);
+  });
   setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
 });
 
