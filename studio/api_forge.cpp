@@ -294,8 +294,14 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     }
 
     std::vector<unsigned char> fontBytes;
-    if (readWholeFile(input.fontName.c_str(), kLargestFont, fontBytes) != WholeFileRead::read) {
-        return errorResponse(404, "[Error] " + input.fontName + ": cannot be read (at most 64 MB); nothing was drawn");
+    switch (readWholeFile(input.fontName.c_str(), kLargestFont, fontBytes)) {
+        case WholeFileRead::read: break;
+        case WholeFileRead::missing:
+            return errorResponse(404, "[Error] " + input.fontName + ": cannot be opened (no regular file); nothing was drawn");
+        case WholeFileRead::unreadable:
+            return errorResponse(400, "[Error] " + input.fontName + ": cannot be read; nothing was drawn");
+        case WholeFileRead::tooLarge:
+            return errorResponse(400, "[Error] " + input.fontName + ": is larger than any font this program reads (64 MB); nothing was drawn");
     }
     input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
     std::string baseBytes;

@@ -266,6 +266,13 @@ TEST_F(StudioForge, UploadsAreStoredOnceAndOnlyFonts) {
         EXPECT_EQ(request("PUT", std::string("/api/font?name=") + name, font).status, 400) << name;
     }
     EXPECT_EQ(request("PUT", "/api/font", font).status, 400);
+    // Another site's page cannot upload, as it cannot POST.
+    const HttpAnswer foreign = exchange(studio_->port(), rawRequest("PUT", "/api/font?name=site.ttf",
+                                                                  {"Host: " + studio_->host(), "X-Glyphstudio-Token: " + studio_->token(),
+                                                                   "Origin: http://example.com"},
+                                                                  font));
+    EXPECT_EQ(foreign.status, 403) << foreign.body;
+    EXPECT_FALSE(fs::exists(folder_.file("fonts/site.ttf")));
     EXPECT_EQ(request("PUT", "/api/font?name=huge.ttf", std::string((64u << 20) + 1, '\0')).status, 413);
     EXPECT_FALSE(fs::exists(folder_.file("fonts/huge.ttf")));
     EXPECT_EQ(request("POST", "/api/forge", std::string((1u << 20) + 1, ' ')).status, 413) << "the other requests keep 1 MiB";
