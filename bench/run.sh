@@ -109,16 +109,20 @@ for dictionary in fonts extra; do
 done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
 
-# Glyphforge: a full three-font build from DejaVu Sans (the Russian map, all
-# three textures new), median of five; goals 0.5 s and 64 MB.
+# Glyphforge: a full three-font build (the Russian map, all three textures
+# new) from DejaVu Sans and from Cantarell, an OpenType font of CFF outlines,
+# median of five; goals 0.1 s and 32 MB.
 forge=$bin/forge/Glyphforge
 mkdir -p forge
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf forge/font.ttf
-read -r seconds peak status < <(for _ in 1 2 3 4 5; do
-  "$measure" forge /dev/null "$forge" font.ttf --map russian --out fonts.txd --widths fonts.txt
-done | sort -n | sed -n 3p)
-[ "$status" = 0 ] || { echo "Glyphforge failed"; exit 1; }
-printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphforge, DejaVu Sans, 3 fonts" "$seconds" "" "$peak"
+cp /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf forge/font.otf
+for font in "font.ttf DejaVu Sans" "font.otf Cantarell (CFF)"; do
+  read -r seconds peak status < <(for _ in 1 2 3 4 5; do
+    "$measure" forge /dev/null "$forge" "${font%% *}" --map russian --out fonts.txd --widths fonts.txt
+  done | sort -n | sed -n 3p)
+  [ "$status" = 0 ] || { echo "Glyphforge failed on ${font%% *}"; exit 1; }
+  printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphforge, ${font#* }, 3 fonts" "$seconds" "" "$peak"
+done
 # Glyphstudio's share of the page's figures: its answers and its memory.
 bash "$root/bench/studio_program.sh" "$bin" "$work"
 

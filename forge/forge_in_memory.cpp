@@ -111,7 +111,7 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         }
         const CellRect cell = cellOf(fontFace, shape, slot);
         if (cell.width == 0 || cell.height == 0) continue;
-        const CellDrawing drawing{cell.width, cell.height, baseline, fontFace.drawsWidthOnly};
+        const CellDrawing drawing{cell.width, cell.height, baseline, fontFace.drawsWidthOnly, ppem64};
         DrawnGlyph drawn;
         if (!drawGlyph(face, glyphs[slot], drawing, coverage, drawn, why)) return false;
         paintCell(texture, cell, coverage);

@@ -2,13 +2,34 @@
 
 #include <cstdio>
 
+#include FT_OUTLINE_H
+
+namespace {
+
+// Unhinted: the outline in font units scaled to exactly ppem64 (FreeType's own
+// scaling would round the size to whole pixels for a TrueType font whose head
+// table asks instructions for integer sizes), then rendered to 8-bit coverage.
+bool renderUnhinted(FT_Face face, unsigned glyph, std::int32_t ppem64) {
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    const FT_Fixed scale = FT_DivFix(ppem64, face->units_per_EM);
+    FT_Matrix matrix{scale, 0, 0, scale};
+    FT_Outline_Transform(&face->glyph->outline, &matrix);
+    return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+}
+
+// Hinted for 1-bit pixels at the size FT_Set_Char_Size gave the face.
+bool renderMonochrome(FT_Face face, unsigned glyph) {
+    return FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) == 0;
+}
+
+}  // namespace
+
 bool drawGlyph(FT_Face face, unsigned glyph, const CellDrawing& cell, std::vector<unsigned char>& coverage,
                DrawnGlyph& drawn, std::string& why) {
     coverage.assign(static_cast<std::size_t>(cell.width) * cell.height, 0);
     drawn = DrawnGlyph{};
-    const FT_Int32 flags = cell.monochrome ? FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME
-                                           : FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL | FT_LOAD_RENDER;
-    if (FT_Load_Glyph(face, glyph, flags) != 0 || face->glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+    const bool rendered = cell.monochrome ? renderMonochrome(face, glyph) : renderUnhinted(face, glyph, cell.ppem64);
+    if (!rendered || face->glyph->format != FT_GLYPH_FORMAT_BITMAP) {
         char text[120];
         std::snprintf(text, sizeof text, "glyph %u cannot be drawn (FreeType refuses it at this size)", glyph);
         why = text;

@@ -1,8 +1,10 @@
-// One glyph drawn into its cell by FreeType at the font's size: 8-bit
-// coverage unhinted, or for a pixel font (PAGER) hinted 1-bit. The glyph's
+// One glyph drawn into its cell by FreeType: 8-bit coverage unhinted at
+// exactly the size in 64ths, or for a pixel font (PAGER) hinted 1-bit at the
+// size the face is set to. The glyph's
 // origin is the cell's left edge on the baseline, moved right by its
 // overhang left of that edge; whatever falls outside the cell is cut off.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "freetype_font.h"
@@ -12,6 +14,7 @@ struct CellDrawing {
     int height;
     int baseline;  // pixels below the cell's top
     bool monochrome;
+    std::int32_t ppem64;  // pixels per em in 64ths
 };
 
 struct DrawnGlyph {
@@ -21,7 +24,8 @@ struct DrawnGlyph {
 };
 
 // Fills coverage (width × height, rows from the top, 0 to 255; 0 or 255 when
-// monochrome) with the glyph, the face's size set already. False, with why,
+// monochrome) with the glyph, the face's size set already for a monochrome
+// one. False, with why,
 // when FreeType cannot draw it.
 bool drawGlyph(FT_Face face, unsigned glyph, const CellDrawing& cell, std::vector<unsigned char>& coverage,
                DrawnGlyph& drawn, std::string& why);

@@ -22,18 +22,26 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::string destinationOfLinks(const char* path) {
+bool destinationOfLinks(const char* path, std::string& destination, std::string& why) {
     std::string current = path;
     std::vector<char> content(kLongestPathBytes);
-    for (int link = 0; link < kLinksFollowed; ++link) {
+    for (int link = 0; link <= kLinksFollowed; ++link) {
         struct stat status {};
-        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            destination = current;
+            return true;
+        }
+        if (link == kLinksFollowed) break;
         const ssize_t length = readlink(current.c_str(), content.data(), content.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= content.size()) break;
-        const std::string destination(content.data(), static_cast<std::size_t>(length));
-        current = destination[0] == '/' ? destination : folderOf(current) + destination;
+        if (length <= 0 || static_cast<std::size_t>(length) >= content.size()) {
+            why = length < 0 ? std::strerror(errno) : std::strerror(ENAMETOOLONG);
+            return false;
+        }
+        const std::string target(content.data(), static_cast<std::size_t>(length));
+        current = target[0] == '/' ? target : folderOf(current) + target;
     }
-    return current;
+    why = std::strerror(ELOOP);
+    return false;
 }
 
 std::FILE* createNewFile(const char* path, bool& nameTaken, std::string& why) {

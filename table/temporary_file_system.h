@@ -5,7 +5,9 @@
 
 // The file path names once symbolic links at its end are followed (also a
 // link to a file that does not exist yet); path itself when it is no link.
-std::string destinationOfLinks(const char* path);
+// False, with the system's reason in why, for links in a loop or a link that
+// cannot be read.
+bool destinationOfLinks(const char* path, std::string& destination, std::string& why);
 
 // Creates path new and exclusive, never through a link, and opens it for
 // writing in binary mode. nullptr when that fails: nameTaken when something

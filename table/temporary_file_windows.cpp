@@ -26,7 +26,10 @@ std::string systemMessage(DWORD error) {
 }  // namespace
 
 // Windows XP has no symbolic links to files; a target is written as named.
-std::string destinationOfLinks(const char* path) { return path; }
+bool destinationOfLinks(const char* path, std::string& destination, std::string&) {
+    destination = path;
+    return true;
+}
 
 std::FILE* createNewFile(const char* path, bool& nameTaken, std::string& why) {
     nameTaken = false;

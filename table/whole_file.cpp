@@ -15,7 +15,7 @@ constexpr unsigned kTemporaryNameAttempts = 100;
 
 bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::string& why) {
     temporary = TemporaryFile{};
-    temporary.target = destinationOfLinks(target);
+    if (!destinationOfLinks(target, temporary.target, why)) return false;
     std::string name(kLongestPathBytes, '\0');
     for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         if (!temporaryPathBeside(temporary.target.c_str(), &name[0], name.size(), attempt)) {

@@ -22,22 +22,15 @@
 #include "txd_builder.h"
 #include "txd_reader.h"
 
-#include "freetype_font.h"
+#include "forge_reference.h"
 
 using namespace testsupport;
+using namespace forgetest;
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-ProgramRun runForge(const ScratchDir& folder, const std::string& arguments) {
-    return runProgram(folder, programCommand("GLYPHFORGE_PROGRAM", GLYPH_NATIVE_FORGE) + " " + arguments);
-}
-
-ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
-    return runProgram(folder, programCommand("GLYPHLENS_PROGRAM", GLYPH_NATIVE_LENS) + " " + arguments);
-}
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
@@ -116,66 +109,6 @@ std::vector<RawTexture> readNewDictionary(const std::string& b, std::uint32_t st
     return textures;
 }
 
-PropTable readTable(const std::string& path) {
-    propTable = PropTable{};
-    EXPECT_EQ(readPropTextQuietly(path.c_str()), PropTextRead::values) << path;
-    return propTable;
-}
-
-// A font as FreeType reads it, unscaled, for the expected values.
-struct ReferenceFont {
-    std::string bytes;
-    OpenFont font;
-    explicit ReferenceFont(const std::string& path) : bytes(readFile(path)) {
-        std::string why;
-        EXPECT_TRUE(openFont(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 0, {}, font, why)) << why;
-    }
-    unsigned glyph(std::uint32_t c) const { return c == 0 ? 0 : FT_Get_Char_Index(font.face, c); }
-    bool has(std::uint32_t c) const { return glyph(c) != 0; }
-    GlyphBox box(std::uint32_t c) const {
-        GlyphBox box{};
-        std::string why;
-        EXPECT_TRUE(glyphBoxOf(font.face, glyph(c), box, why)) << why;
-        return box;
-    }
-    long advance(std::uint32_t c) const { return box(c).advance; }
-};
-
-struct FontCase {
-    int id;           // BANK 0, PAGER 1, HEADING 2
-    const char* name;
-    int size;         // of the new texture
-    int cellHeight;
-    const char* title;
-};
-const FontCase kFonts[] = {{0, "font2", 1024, 80, "BANK"}, {1, "pager", 256, 16, "PAGER"}, {2, "font1", 512, 40, "HEADING"}};
-
-// The rule: the characters of the game's map and the map's; the largest size
-// in 64ths at which their extent fits the cell's height less 2 and their
-// widest span its width less 1.
-long expectedPpem64(const ReferenceFont& font, const CharMap& map, int cellWidth, int cellHeight) {
-    CharMap game{};
-    std::string why;
-    EXPECT_TRUE(charMapByName("game", game, why));
-    long ascender = font.font.face->ascender, descender = font.font.face->descender, widest = 0;
-    for (const CharMap* m : {static_cast<const CharMap*>(&game), static_cast<const CharMap*>(&map)}) {
-        for (std::uint32_t c : m->codePoint) {
-            if (!font.has(c)) continue;
-            const GlyphBox box = font.box(c);
-            if (box.hasPoints) {
-                ascender = std::max(ascender, box.top);
-                descender = std::min(descender, box.bottom);
-            }
-            widest = std::max(widest, (box.hasPoints ? std::max(box.advance, box.right) : box.advance) -
-                                          (box.hasPoints ? std::min(0L, box.left) : 0L));
-        }
-    }
-    const long upem = font.font.face->units_per_EM;
-    return std::min(64 * (cellHeight - 2) * upem / (ascender - descender), 64 * (cellWidth - 1) * upem / widest);
-}
-
-std::string ppemText(long ppem64) { return " " + pixelsPerEmText(static_cast<std::int32_t>(ppem64)) + " pixels per em"; }
-
 const RawTexture* textureNamed(const std::vector<RawTexture>& textures, const std::string& name) {
     for (const RawTexture& t : textures) {
         if (t.name == name) return &t;
@@ -246,24 +179,6 @@ TEST(Forge, GlyphlensReadsEveryPixelAsWritten) {
     }
 }
 
-namespace {
-
-// Where FreeType puts a glyph's bitmap at a size, unhinted: its left and top
-// from the pen, its columns and rows.
-struct Placed {
-    int left, top, width, rows;
-};
-Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pager = false) {
-    EXPECT_EQ(FT_Set_Char_Size(font.font.face, 0, ppem64, 72, 72), 0);
-    const FT_Int32 flags = pager ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_RENDER : FT_LOAD_NO_HINTING | FT_LOAD_RENDER;
-    EXPECT_EQ(FT_Load_Glyph(font.font.face, font.glyph(c), flags), 0);
-    const FT_GlyphSlot slot = font.font.face->glyph;
-    return Placed{slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)};
-}
-
-long roundHalfUp(long numerator, long denominator) { return (2 * numerator + denominator) / (2 * denominator); }
-
-}  // namespace
 
 TEST(Forge, EachGlyphLiesInItsCellOnTheBaselineAtTheSizeTheRuleGives) {
     RussianRun russian;

@@ -131,7 +131,7 @@ TEST(ForgedTexture, InkOutsideTheCellIsCutOffAndCountedAndAnOverhangIsShifted) {
     for (const Case& c : {Case{1, 30, false, 0}, Case{1, 20, true, 0}, Case{2, 30, false, 8}}) {
         std::vector<unsigned char> coverage;
         DrawnGlyph drawn;
-        ASSERT_TRUE(drawGlyph(open.face, c.glyph, CellDrawing{32, 40, c.baseline, false}, coverage, drawn, why)) << why;
+        ASSERT_TRUE(drawGlyph(open.face, c.glyph, CellDrawing{32, 40, c.baseline, false, 40 * 64}, coverage, drawn, why)) << why;
         EXPECT_EQ(drawn.cutOff, c.cutOff) << "glyph " << c.glyph;
         EXPECT_EQ(drawn.shift, c.shift) << "glyph " << c.glyph;
         EXPECT_TRUE(drawn.inked);

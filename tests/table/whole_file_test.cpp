@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +225,22 @@ TEST(WholeFileWriters, CreateTheFileADanglingLinkNames) {
     ASSERT_TRUE(writeBytes(link, why)) << why;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(dir.file("new.png")), kPicture);
+}
+
+TEST(WholeFileWriters, RefuseLinksInALoopAndLeaveThemAsTheyAre) {
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        testsupport::ScratchDir dir;
+        const std::string first = dir.file("first"), second = dir.file("second");
+        fs::create_symlink("second", first);
+        fs::create_symlink("first", second);
+        std::string why;
+        EXPECT_FALSE(writer.write(first, why));
+        EXPECT_EQ(why, std::strerror(ELOOP));
+        EXPECT_TRUE(fs::is_symlink(first));
+        EXPECT_EQ(fs::read_symlink(first), "second");
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"first", "second"}));
+    }
 }
 
 TEST(WholeFileWriters, WriteAPathOf600Characters) {
