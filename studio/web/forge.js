@@ -54,8 +54,7 @@ const runForge = latestWins(async (request) => {
   }
   state.draft = { id: answer.draft, stamp: answer.stamp, fonts: { bank: true, pager: true, heading: true } };
   state.textures = textures;
-  state.map = request.body.map;
-  $('preview-map').value = mapChoiceValue();
+  showMapInPreview(request.body.map);
   forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
   forge.report = answer.report;
   markReport(answer.glyphs);
@@ -85,6 +84,23 @@ const runForge = latestWins(async (request) => {
   });
   setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
 });
+
+// The preview reads the game's text through the map the font was drawn with.
+function showMapInPreview(map) {
+  state.map = map;
+  const select = $('preview-map');
+  if (mapChoiceValue() !== map) {
+    let fileOption = $('preview-map-file');
+    if (!fileOption) {
+      fileOption = document.createElement('option');
+      fileOption.id = 'preview-map-file';
+      select.insertBefore(fileOption, select.querySelector('option[value="ask"]'));
+    }
+    fileOption.value = `file:${map}`;
+    fileOption.textContent = map;
+  }
+  select.value = mapChoiceValue();
+}
 
 function scheduleForge() {
   if (!$('forge-font').value) return;
@@ -188,6 +204,30 @@ async function uploadFont(file) {
   setStatus(`Added ${answer.file}.`, 'ok');
 }
 
+// The characters: the game's codes, Russian, or a map file in the game
+// folder, asked for by name as the preview asks.
+let forgeMap = 'game';
+async function chooseForgeMap() {
+  const select = $('forge-map');
+  if (select.value === 'ask') {
+    const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
+      [{ label: 'Use', value: 'use' }], forgeMap === 'game' || forgeMap === 'russian' ? '' : forgeMap);
+    if (answer === null || answer.text === '') {
+      select.value = forgeMap;
+      return;
+    }
+    if (![...select.options].some((choice) => choice.value === answer.text)) {
+      const choice = document.createElement('option');
+      choice.value = answer.text;
+      choice.textContent = answer.text;
+      select.insertBefore(choice, select.querySelector('option[value="ask"]'));
+    }
+    select.value = answer.text;
+  }
+  forgeMap = select.value;
+  scheduleForge();
+}
+
 function chooseForgeFont(file) {
   const select = $('forge-font');
   if (select.value === file && state.draft) return;
@@ -231,7 +271,8 @@ function wireForge() {
     event.target.value = '';
     if (file) uploadFont(file);
   });
-  for (const id of ['forge-face', 'forge-map', 'forge-draw', 'forge-base']) $(id).addEventListener('change', scheduleForge);
+  for (const id of ['forge-face', 'forge-draw', 'forge-base']) $(id).addEventListener('change', scheduleForge);
+  $('forge-map').addEventListener('change', chooseForgeMap);
   FONTS.forEach((face, font) => {
     $(`forge-em-${face.key}`).addEventListener('input', (event) => setEm(font, Number(event.target.value)));
     $(`forge-em-${face.key}-value`).addEventListener('change', (event) => setEm(font, Number(event.target.value)));

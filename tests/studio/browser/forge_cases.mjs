@@ -92,6 +92,12 @@ export function forgeCases(browserName) {
       assert.ok(start > 1, `BANK's slider starts at the rule's value (${start})`);
       const previews = await previewsDrawn(s.page);
       const before = await s.page.$eval('#preview', (canvas) => canvas.toDataURL());
+      // Drafts are asked for one at a time, however fast the slider moves.
+      let inFlight = 0;
+      let most = 0;
+      const isForge = (request) => request.url().endsWith('/api/forge');
+      s.page.on('request', (request) => { if (isForge(request)) most = Math.max(most, ++inFlight); });
+      for (const done of ['requestfinished', 'requestfailed']) s.page.on(done, (request) => { if (isForge(request)) inFlight -= 1; });
       await s.page.focus('#forge-em-bank');
       for (let step = 0; step < 4; ++step) await s.page.keyboard.press('ArrowRight');
       await newDraft(s.page, drafts);
@@ -100,6 +106,7 @@ export function forgeCases(browserName) {
       assert.equal(em, start + 1, 'four steps of a quarter pixel');
       assert.equal(Number(await s.page.$eval('#forge-em-bank-value', (e) => e.value)), em, 'the field follows the slider');
       assert.notEqual(await gridPixels(s.page), russianGrid, 'the grid follows the slider');
+      assert.equal(most, 1, 'one forge request in flight at a time');
       assert.notEqual(await s.page.$eval('#preview', (canvas) => canvas.toDataURL()), before, 'the preview follows');
 
       await s.page.click('#forge-save');
@@ -123,6 +130,26 @@ export function forgeCases(browserName) {
         fs.rmSync(expected, { recursive: true, force: true });
       }
       assert.ok((await gridBox(s.page)).width > 0);
+      await s.ended();
+    });
+
+    test('a map file of the folder: the font drawn through it, the preview reading through it', async (t) => {
+      const s = await session(browser, t, {
+        prepare: (folder) => {
+          fs.mkdirSync(path.join(folder, 'fonts'));
+          fs.copyFileSync(DEJAVU, path.join(folder, 'fonts/DejaVuSans.ttf'));
+          fs.writeFileSync(path.join(folder, 'one.map'), '# a letter of our own\n65 U+0416\n');
+        },
+      });
+      await s.page.select('#forge-font', 'fonts/DejaVuSans.ttf');
+      const drafts = await newDraft(s.page, 0);
+      await s.page.select('#forge-map', 'ask');
+      await s.page.waitForSelector('#dialog:not(.hidden)');
+      await s.page.type('#dialog-input', 'one.map');
+      await s.page.keyboard.press('Enter');
+      await newDraft(s.page, drafts);
+      assert.equal(await s.page.$eval('#preview-map', (e) => e.value), 'file:one.map');
+      assert.match(await s.page.$eval('#forge-report', (e) => e.textContent), /BANK: 1 drawn/, 'one letter drawn');
       await s.ended();
     });
 
