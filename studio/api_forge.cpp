@@ -3,6 +3,7 @@
 // folder's dictionary with the one it replaces kept.
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cmath>
 #include <cstdlib>
 
 #include "api.h"
@@ -12,13 +13,10 @@
 #include "file_access.h"
 #include "folder_listing.h"
 #include "font_faces.h"
-#include <cmath>
-
 #include "forge_in_memory.h"
 #include "http_exchange.h"
 #include "new_file.h"
 #include "table_name.h"
-#include "temporary_file_system.h"
 #include "utf8_text.h"
 #include "whole_file.h"
 #include "whole_file_read.h"
