@@ -203,12 +203,17 @@ TEST_F(StudioForge, DraftsAndSavedDictionariesAreGlyphforgesOwn) {
 }
 
 TEST_F(StudioForge, OtherFontsTheirFacesAxesAndDecimalSizesAreGlyphforgesOwn) {
+    fs::copy_file("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", folder_.file("fonts/Inter.var.ttf"));
     fs::copy_file("/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf", folder_.file("fonts/Inter-italic.var.ttf"));
     fs::copy_file("/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", folder_.file("Cantarell-Regular.otf"));
     start();
-    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter-italic.var.ttf"}, {"map", "russian"}, {"base", false},
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter.var.ttf"}, {"map", "russian"}, {"base", false},
                                                {"axis", {{"wght", 700}}}, {"em", {{"bank", 27.5}, {"heading", 30.25}}}},
                                   "inter", "--map russian --axis wght=700 --em bank=27.5 --em heading=30.25"),
+              0u);
+    // An italic's overhangs: glyphs shifted right, listed one by one.
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter-italic.var.ttf"}, {"map", "russian"}, {"base", false}},
+                                  "italic", "--map russian"),
               0u);
     EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "Cantarell-Regular.otf"}, {"face", 0}, {"base", true}, {"em", {{"pager", 12.3}}}},
                                   "cantarell", "--map game --face 0 --base models/fonts.txd --em pager=12.3"),
