@@ -151,15 +151,24 @@ function showForge() {
     item.textContent = line;
     list.appendChild(item);
   }
+  // Each listed glyph selects itself in the grid when clicked.
   const marked = [];
   FONTS.forEach((face, font) => {
-    for (const [index, kind] of forge.marked[font]) marked.push(`${face.title} ${glyphName(index)}: ${kind}`);
+    for (const [index, kind] of forge.marked[font]) marked.push({ font, index, text: `${face.title} ${glyphName(index)}: ${kind}` });
   });
   const marks = $('forge-marked');
   marks.textContent = '';
-  for (const line of marked.slice(0, 200)) {
+  for (const mark of marked.slice(0, 200)) {
     const item = document.createElement('li');
-    item.textContent = line;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'link';
+    button.textContent = mark.text;
+    button.addEventListener('click', () => {
+      showFont(mark.font);
+      select(mark.index, false);
+    });
+    item.appendChild(button);
     marks.appendChild(item);
   }
 }

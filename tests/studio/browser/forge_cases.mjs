@@ -133,12 +133,12 @@ export function forgeCases(browserName) {
       await s.ended();
     });
 
-    test('a map file of the folder: the font drawn through it, the preview reading through it', async (t) => {
+    test('a map file of the folder: the font drawn through it, the preview reading through it, a missing glyph marked', async (t) => {
       const s = await session(browser, t, {
         prepare: (folder) => {
           fs.mkdirSync(path.join(folder, 'fonts'));
           fs.copyFileSync(DEJAVU, path.join(folder, 'fonts/DejaVuSans.ttf'));
-          fs.writeFileSync(path.join(folder, 'one.map'), '# a letter of our own\n65 U+0416\n');
+          fs.writeFileSync(path.join(folder, 'one.map'), '# a letter of our own, and one no font has\n65 U+0416\n66 U+E000\n');
         },
       });
       await s.page.select('#forge-font', 'fonts/DejaVuSans.ttf');
@@ -149,7 +149,19 @@ export function forgeCases(browserName) {
       await s.page.keyboard.press('Enter');
       await newDraft(s.page, drafts);
       assert.equal(await s.page.$eval('#preview-map', (e) => e.value), 'file:one.map');
-      assert.match(await s.page.$eval('#forge-report', (e) => e.textContent), /BANK: 1 drawn/, 'one letter drawn');
+      assert.match(await s.page.$eval('#forge-report', (e) => e.textContent), /BANK: 1 drawn, 1 missing/, 'one letter drawn');
+      // The missing one is listed and marked in its cell (34, code 66); a click on it selects it.
+      const listed = await s.page.$$eval('#forge-marked button', (buttons) => buttons.map((button) => button.textContent));
+      assert.deepEqual(listed.map((line) => line.replace(/ .*: /, ': ')),
+        ['BANK: missing from the font', 'PAGER: missing from the font', 'HEADING: missing from the font']);
+      const corner = await s.page.evaluate(() => {
+        const box = cellBox(gridLayout(state.font, state.textures[state.font]), 34);
+        return [...document.getElementById('grid').getContext('2d').getImageData(box.x + box.width - 2, box.y + 1, 1, 1).data];
+      });
+      assert.deepEqual(corner, [255, 90, 90, 255], 'a red corner on the missing glyph');
+      await s.page.click('#forge-marked li:nth-child(2) button');
+      assert.equal(Number.parseInt(await s.page.$eval('#glyph-index', (e) => e.textContent), 10), 34);
+      assert.equal(await s.page.$eval('#font-tabs button[aria-selected="true"]', (e) => e.textContent), 'PAGER');
       await s.ended();
     });
 
