@@ -20,8 +20,10 @@ HttpResponse textureResponse(StudioState& state, int font);
 HttpResponse previewResponse(StudioState& state, const std::string& body);
 HttpResponse suggestResponse(StudioState& state, const std::string& body);
 
-// A dictionary's font texture as PNG, encoded once into pngs[font].
-HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font);
+// A dictionary's font texture as PNG, encoded once into pngs[font] at the
+// zlib level given (a draft's, shown once, at the fastest).
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
+                                int level);
 
 // The optional "map" of a request: a built-in map's name or a map file
 // directly in the folder; absent or null, given stays false. False, with the

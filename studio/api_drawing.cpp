@@ -80,15 +80,16 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
 HttpResponse textureResponse(StudioState& state, int font) {
     HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
-    return texturePngResponse(state.dictionary.textures, state.dictionary.png, font);
+    return texturePngResponse(state.dictionary.textures, state.dictionary.png, font, kPngDeflateLevel);
 }
 
-HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font) {
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
+                                int level) {
     HttpResponse refusal{};
     const Texture* texture = textureOfFont(textures, font, refusal);
     if (texture == nullptr) return refusal;
     std::vector<unsigned char>& png = pngs[font];
-    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
+    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png, level)) {
         png.clear();
         return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
     }

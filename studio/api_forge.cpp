@@ -16,6 +16,7 @@
 #include "forge_in_memory.h"
 #include "http_exchange.h"
 #include "new_file.h"
+#include "png_file.h"
 #include "table_name.h"
 #include "utf8_text.h"
 #include "whole_file.h"
@@ -134,7 +135,7 @@ HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::st
     ForgeDraft* draft = findDraft(state.drafts, id);
     if (draft == nullptr) return errorResponse(404, "no draft " + std::to_string(id) + " (only the last 4 are kept)");
     for (int font = 0; font < kFontCount; ++font) {
-        if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font);
+        if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font, kPngQuickLevel);
     }
     return errorResponse(404, "no such texture: " + file);
 }

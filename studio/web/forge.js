@@ -61,11 +61,6 @@ const runForge = latestWins(async (request) => {
   showFaces(answer.faces);
   showForge();
   $('forge-save').disabled = false;
-  try {
-    state.ink = (await api.suggest(emptyTable(), 0)).fonts;
-  } catch (ignored) {
-    state.ink = null;
-  }
   // The draft's widths as one step of the history; none changed, it still redraws.
   const changes = [];
   for (let font = 0; font < FONTS.length; ++font) {
@@ -76,6 +71,9 @@ const runForge = latestWins(async (request) => {
   const steps = state.undo.length;
   change(changes);
   if (state.undo.length === steps) changed();
+  // How far the draft's ink reaches, for the notes, after the grid is drawn.
+  api.suggest(emptyTable(), 0).then((answer) => { state.ink = answer.fonts; }, () => { state.ink = null; })
+    .then(() => { if (state.draft && state.draft.id === answer.draft) render(); });
   // Counted once the grid is drawn from it: at the frame render() asked for.
   requestAnimationFrame(() => {
     forge.drafted += 1;
