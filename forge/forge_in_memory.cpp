@@ -35,6 +35,16 @@ CellSize cellSizeOf(const FontFace& face, const ForgedTexture& texture) {
     return CellSize{texture.width, texture.height, static_cast<std::int64_t>(face.rowsPerTexture * 10 + 0.5)};
 }
 
+// The largest bitmap a glyph is drawn into before its cell is cut out of it
+// (only a given --em takes a glyph past its cell).
+constexpr std::int64_t kLargestBitmap = 4096;
+
+bool drawableAt(const GlyphBox& box, std::int32_t ppem64, long unitsPerEm) {
+    const std::int64_t largest = kLargestBitmap * 64 * unitsPerEm;
+    return (box.right - box.left) * static_cast<std::int64_t>(ppem64) <= largest &&
+           (box.top - box.bottom) * static_cast<std::int64_t>(ppem64) <= largest;
+}
+
 struct FontReport {
     int drawn = 0, missing = 0, lost = 0, shifted = 0, cutOff = 0;
     std::string lostSlots;
@@ -111,6 +121,11 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         }
         const CellRect cell = cellOf(fontFace, shape, slot);
         if (cell.width == 0 || cell.height == 0) continue;
+        if (!drawableAt(boxes[slot], ppem64, extent.unitsPerEm)) {
+            why = "glyph " + std::to_string(glyphs[slot]) + " is too large to draw at " + pixelsPerEmText(ppem64) +
+                  " pixels per em";
+            return false;
+        }
         const CellDrawing drawing{cell.width, cell.height, baseline, fontFace.drawsWidthOnly, ppem64};
         DrawnGlyph drawn;
         if (!drawGlyph(face, glyphs[slot], drawing, coverage, drawn, why)) return false;

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kLargestEm = 1024;
 constexpr std::int64_t kLargestAxisValue = 32767;
 constexpr unsigned kLargestFace = 65535;
-constexpr int kMostDecimals = 6;
+constexpr int kMostDecimals = 9;  // enough for an exact half of a 64th (0.0078125)
 
 // FONT=PX of --em: FONT one of bank, pager, heading, all; PX with decimals,
 // kept in 64ths.

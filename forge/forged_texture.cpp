@@ -30,12 +30,16 @@ bool entriesOfAlphas(ForgedTexture& texture, int (&entryOfAlpha)[256]) {
         else used[texture.pixels[i]] = true;
     }
     std::vector<unsigned char> palette = texture.palette;
+    // The base's own entries first, so that none of them is taken as free for another alpha.
     for (int alpha = 0; alpha < 256; ++alpha) {
         entryOfAlpha[alpha] = -1;
-        if (!drawn[alpha]) continue;
-        for (int e = 0; e < 256 && entryOfAlpha[alpha] < 0; ++e) {
+        for (int e = 0; e < 256 && drawn[alpha] && entryOfAlpha[alpha] < 0; ++e) {
             if (isInk(&palette[4 * e], ink) && palette[4 * e + 3] == alpha) entryOfAlpha[alpha] = e;
         }
+        if (entryOfAlpha[alpha] >= 0) used[entryOfAlpha[alpha]] = true;
+    }
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        if (!drawn[alpha]) continue;
         for (int e = 0; e < 256 && entryOfAlpha[alpha] < 0; ++e) {
             if (used[e]) continue;
             used[e] = true;

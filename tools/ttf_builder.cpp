@@ -178,3 +178,32 @@ TtfFont tinyFont() {
     font.characters = {{'A', 1}, {'B', 2}, {'C', 3}};
     return font;
 }
+
+namespace {
+
+std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::uint32_t readBe32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
+           static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
+}
+
+}  // namespace
+
+std::string makeTtc(const std::vector<std::string>& fonts) {
+    std::string header = "ttcf" + be32(0x00010000) + be32(static_cast<std::uint32_t>(fonts.size()));
+    std::string body;
+    std::size_t at = 12 + 4 * fonts.size();
+    for (std::string font : fonts) {
+        header += be32(static_cast<std::uint32_t>(at + body.size()));
+        const unsigned tables = static_cast<unsigned char>(font[4]) << 8 | static_cast<unsigned char>(font[5]);
+        for (unsigned i = 0; i < tables; ++i) {
+            const std::size_t record = 12 + 16 * i + 8;
+            font.replace(record, 4, be32(static_cast<std::uint32_t>(readBe32(font, record) + at + body.size())));
+        }
+        body += font;
+        while (body.size() % 4 != 0) body += '\0';
+    }
+    return header + body;
+}

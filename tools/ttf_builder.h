@@ -37,6 +37,10 @@ struct TtfFont {
 
 std::string makeTtf(const TtfFont& font);
 
+// A font collection (.ttc) of the fonts' files, each one's tables moved to
+// where it lies in the collection.
+std::string makeTtc(const std::vector<std::string>& fonts);
+
 // Four glyphs: .notdef (empty), a square for A, a curved shape for B, and C
 // made of the square, moved.
 TtfFont tinyFont();

@@ -1,5 +1,6 @@
 // The character maps: the built-in ones at the codes the game and the
-// translations use, and map files with their errors named by line.
+// translations use, and map files (a byte order mark skipped) with their
+// errors named by line.
 #include <gtest/gtest.h>
 
 #include "char_map.h"
@@ -49,6 +50,28 @@ TEST(CharMap, AMapFileGivesOnlyItsOwnCodes) {
     for (int code = 32; code < 224; ++code) {
         const std::uint32_t expected = code == 128 ? 0x15A : code == 151 ? 0x15B : code == 223 ? 0x1F600 : 0;
         EXPECT_EQ(at(map, code), expected) << "code " << code;
+    }
+}
+
+TEST(CharMap, AByteOrderMarkAtTheStartIsSkippedAndNowhereElse) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "128 U+015A\n", true},
+        {"\xEF\xBB\xBF# Notepad's\n128 U+015A\n", true},
+        {"\xEF\xBB\xBF", true},
+        {"# first\n\xEF\xBB\xBF" "128 U+015A\n", false},  // line 2: no CODE U+XXXX
+        {"\xEF\xBB" "128 U+015A\n", false},               // a mark cut short
+    };
+    for (const auto& c : cases) {
+        ScratchDir folder;
+        writeFile(folder.file("marked.map"), c.text);
+        CharMap map{};
+        std::string why;
+        EXPECT_EQ(charMapByName(folder.file("marked.map").c_str(), map, why), c.read) << c.text << ": " << why;
+        if (c.read && std::string(c.text).find("128") != std::string::npos) EXPECT_EQ(at(map, 128), 0x15Au);
+        if (!c.read) EXPECT_NE(why.find("expected CODE U+XXXX"), std::string::npos) << why;
     }
 }
 

@@ -46,32 +46,6 @@ TtfFont halvesFont(bool withDot = false) {
     return font;
 }
 
-std::string be32(std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-std::uint32_t readBe32(const std::string& b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
-           static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
-}
-
-// A collection of the fonts: each one's tables moved to where it lies in the file.
-std::string makeTtc(const std::vector<std::string>& fonts) {
-    std::string header = "ttcf" + be32(0x00010000) + be32(static_cast<std::uint32_t>(fonts.size()));
-    std::string body;
-    std::size_t at = 12 + 4 * fonts.size();
-    for (std::string font : fonts) {
-        header += be32(static_cast<std::uint32_t>(at + body.size()));
-        const unsigned tables = static_cast<unsigned char>(font[4]) << 8 | static_cast<unsigned char>(font[5]);
-        for (unsigned i = 0; i < tables; ++i) {
-            const std::size_t record = 12 + 16 * i + 8;
-            font.replace(record, 4, be32(static_cast<std::uint32_t>(readBe32(font, record) + at + body.size())));
-        }
-        body += font;
-        while (body.size() % 4 != 0) body += '\0';
-    }
-    return header + body;
-}
-
 // A bitmap font of one glyph, as BDF text.
 const char* const kBitmapOnlyFont =
     "STARTFONT 2.1\nFONT -misc-tiny-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
@@ -316,6 +290,19 @@ TEST(ForgeFonts, FontsThatCannotBeDrawnAreOneErrorLineAndNothingIsWritten) {
         {makeTtf(manyComponents), "glyph 3 is made of more than 500 components"},
         {"", "is larger than any font this program reads (64 MB)"},
     };
+    TtfFont wide = tinyFont();
+    wide.unitsPerEm = 16;
+    wide.ascender = 12;
+    wide.descender = -4;
+    wide.glyphs[1] = box(0, 0, 30000, 12, 14);  // 1 875 em wide
+    {
+        ScratchDir folder;
+        writeFile(folder.file("font.ttf"), makeTtf(wide));
+        const ProgramRun run = runForge(folder, "font.ttf --map game --font bank --em bank=1024 --out new.txd --widths new.txt");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.errors, "[Error] font.ttf: glyph 1 is too large to draw at 1024 pixels per em; nothing was written\n");
+        EXPECT_FALSE(fs::exists(folder.file("new.txd")));
+    }
     for (const auto& c : cases) {
         ScratchDir folder;
         writeFile(folder.file("font.ttf"), c.first);

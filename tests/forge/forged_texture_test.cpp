@@ -81,6 +81,9 @@ TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
     };
     const Case cases[] = {
         {"exact entries first, then free ones set to the ink", 7, true, {1, 7, 8, 3}},
+        // Only entry 0 used outside the cell: 0 and 255 keep their white entries (1 and 3), 100
+        // takes the unneeded one of 128 (2), 200 the next free one; none takes an entry in use.
+        {"entries matched exactly are never taken as free", 1, true, {1, 2, 4, 3}},
         // Every entry used outside the cell: the white one nearest in alpha.
         {"none free: the nearest ink-coloured alpha", 256, true, {1, 2, 3, 3}},
         {"no white entry, none free: the texture turns 8888", 256, false, {}},
