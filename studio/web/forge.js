@@ -283,6 +283,10 @@ function wireForge() {
   FONTS.forEach((face, font) => {
     $(`forge-em-${face.key}`).addEventListener('input', (event) => setEm(font, Number(event.target.value)));
     $(`forge-em-${face.key}-value`).addEventListener('change', (event) => setEm(font, Number(event.target.value)));
+    $(`forge-em-${face.key}-rule`).addEventListener('click', () => {
+      forge.em[font] = null;
+      scheduleForge();
+    });
   });
   $('forge-save').addEventListener('click', saveDictionary);
   // A font dropped anywhere on the page is added to the folder's fonts/.

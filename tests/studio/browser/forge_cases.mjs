@@ -109,6 +109,16 @@ export function forgeCases(browserName) {
       assert.equal(most, 1, 'one forge request in flight at a time');
       assert.notEqual(await s.page.$eval('#preview', (canvas) => canvas.toDataURL()), before, 'the preview follows');
 
+      // "rule" goes back to the rule's size, and back again to the one chosen.
+      const chosen = await newDraft(s.page, 0);
+      await s.page.click('#forge-em-bank-rule');
+      const ruled = await newDraft(s.page, chosen);
+      assert.equal(Number(await s.page.$eval('#forge-em-bank', (e) => e.value)), start, 'the rule\'s size again');
+      await s.page.focus('#forge-em-bank');
+      for (let step = 0; step < 4; ++step) await s.page.keyboard.press('ArrowRight');
+      await newDraft(s.page, ruled);
+      assert.equal(Number(await s.page.$eval('#forge-em-bank', (e) => e.value)), em);
+
       await s.page.click('#forge-save');
       await statusSays(s.page, /kept as models\/fonts\.txd\.bak/);
       assert.deepEqual(fs.readFileSync(s.file('models/fonts.txd.bak')), originalDictionary);
