@@ -8,7 +8,8 @@
 // make_inputs txd-pal8 PATH / txd-dxt5 PATH: a font dictionary of three
 //   1024 x 1024 PAL8 textures, or three 512 x 512 DXT5 ones.
 // make_inputs txd-fonts PATH [EXTRA]: the game's three font textures as PAL8
-//   glyph sheets of 1024², 512² and 256², and EXTRA more 1024² ones beside them.
+//   glyph sheets (font2 1024², font1 512², pager 256²), and EXTRA more 1024² ones
+//   beside them.
 // make_inputs txd-glyphs SIDE PATH: the three font textures as PAL8 glyph
 //   sheets of SIDE² each (512 or 1024), for Glyphstudio's figures.
 #include <algorithm>
@@ -183,8 +184,8 @@ TxdTexture glyphSheet(const char* name, int side, std::uint32_t seed) {
 }
 
 int makeFontDictionary(const char* path, int extra) {
-    std::vector<TxdTexture> textures = {glyphSheet("font2", 1024, 1), glyphSheet("pager", 512, 2),
-                                        glyphSheet("font1", 256, 3)};
+    std::vector<TxdTexture> textures = {glyphSheet("font2", 1024, 1), glyphSheet("pager", 256, 2),
+                                        glyphSheet("font1", 512, 3)};
     for (int i = 0; i < extra; ++i) {
         const std::string name = "extra" + std::to_string(i);
         textures.push_back(glyphSheet(name.c_str(), 1024, 100u + static_cast<std::uint32_t>(i)));

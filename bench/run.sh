@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Figures for the console editor, whole process, on this machine: export and
-# import of a table, reading table texts of 25, 50 and 100 MB (mostly comments
-# and junk lines) and target lists of 250 000, 500 000 and 1 000 000 entries.
-# Prints time, throughput and peak memory (maximum resident set size).
+# Figures for every program, whole process, on this machine: the console
+# editor's export and import of a table, its reading of table texts of 25, 50
+# and 100 MiB (mostly comments and junk lines) and of target lists of 250 000,
+# 500 000 and 1 000 000 entries; Glyphscout, Glyphlens, Glyphforge,
+# Glyphstudio's answers and Glyphlive's latency; with Chromium and the browser
+# tests' modules (tests/studio/browser/node_modules: scripts/install-deps.sh,
+# or npm ci there) also Glyphstudio's page. Prints time, throughput and peak
+# memory (maximum resident set size) in MiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,6 +32,9 @@ printf '3\n' > load-only.answers
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(free -g | awk '/Mem:/ {print $2}') GiB"
 echo
 
+# A peak in KiB, as the system counts it, in MiB.
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
 # median of five runs: seconds and peak KiB
 median_run() {
   local dir=$1 answers=$2
@@ -38,9 +45,9 @@ mkdir -p table
 "$make_inputs" game table/game.exe
 echo "table game.exe 0x800" > table/IntrvlAddr.dat
 read -r seconds peak status < <(median_run table export.answers)
-printf '%-34s %8.3f s %33s %8d KiB\n' "export of one table" "$seconds" "" "$peak"
+printf '%-34s %8.3f s %33s %8s MiB\n' "export of one table" "$seconds" "" "$(mib "$peak")"
 read -r seconds peak status < <(median_run table import.answers)
-printf '%-34s %8.3f s %33s %8d KiB\n' "import of one table" "$seconds" "" "$peak"
+printf '%-34s %8.3f s %33s %8s MiB\n' "import of one table" "$seconds" "" "$(mib "$peak")"
 
 for megabytes in 25 50 100; do
   mkdir -p "text$megabytes"
@@ -50,7 +57,7 @@ for megabytes in 25 50 100; do
   read -r seconds peak status < <("$measure" "text$megabytes" "$work/import.answers" "$editor")
   [ "$status" = 0 ] || { echo "import of the $megabytes MB text failed"; exit 1; }
   throughput=$(awk -v b="$bytes" -v s="$seconds" 'BEGIN { printf "%.0f", b / 1048576 / s }')
-  printf '%-34s %8.3f s %12s MB/s %15s %8d KiB\n' "import reading a $megabytes MB text" "$seconds" "$throughput" "" "$peak"
+  printf '%-34s %8.3f s %12s MiB/s %14s %8s MiB\n' "import reading a $megabytes MiB text" "$seconds" "$throughput" "" "$(mib "$peak")"
 done
 
 for entries in 250000 500000 1000000; do
@@ -59,7 +66,7 @@ for entries in 250000 500000 1000000; do
   read -r seconds peak status < <("$measure" "list$entries" "$work/load-only.answers" "$editor")
   [ "$status" = 0 ] || { echo "loading the list of $entries failed"; exit 1; }
   rate=$(awk -v n="$entries" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')
-  printf '%-34s %8.3f s %12s entries/s %10s %8d KiB\n' "loading a list of $entries" "$seconds" "$rate" "" "$peak"
+  printf '%-34s %8.3f s %12s entries/s %10s %8s MiB\n' "loading a list of $entries" "$seconds" "$rate" "" "$(mib "$peak")"
 done
 
 # Glyphscout reads only the headers and the few bytes it probes, whatever the
@@ -71,7 +78,7 @@ start=$(date +%s.%N)
 /usr/bin/time -v "$scout" scout/crafted.exe > /dev/null 2> scout/time.txt || true
 seconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' scout/time.txt)
-printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphscout on a crafted $megabytes MB PE" "$seconds" "" "$peak"
+printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphscout on a crafted $megabytes MiB PE" "$seconds" "" "$(mib "$peak")"
 
 # Glyphlens on a dictionary of three 1024 x 1024 PAL8 textures and one of
 # three 512 x 512 DXT5 textures: time and peak memory of each command.
@@ -84,12 +91,12 @@ for dictionary in pal8 dxt5; do
   for command in "textures $dictionary.txd" "preview $dictionary.txd table.txt" "suggest $dictionary.txd table.txt"; do
     read -r seconds peak status < <("$measure" lens /dev/null "$lens" $command)
     [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
-    printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$peak"
+    printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$(mib "$peak")"
   done
 done
 
 # Glyphlens on dictionaries of real size: the three font textures as PAL8
-# glyph sheets of 1024², 512² and 256², alone and with forty more 1024² ones
+# glyph sheets (font2 1024², font1 512², pager 256²), alone and with forty more 1024² ones
 # beside them (median of five; peak memory); then the PNG files' sizes with
 # stb_image_write's own deflate and with zlib, and zlib alone on the same rows.
 mkdir -p fonts
@@ -104,14 +111,14 @@ for dictionary in fonts extra; do
                  "suggest $dictionary.txd table.txt"; do
     read -r seconds peak status < <(median_lens $command)
     [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
-    printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$peak"
+    printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${command%% *} ($dictionary)" "$seconds" "" "$(mib "$peak")"
   done
 done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
 
 # Glyphforge: a full three-font build (the Russian map, all three textures
 # new) from DejaVu Sans and from Cantarell, an OpenType font of CFF outlines,
-# median of five; goals 0.1 s and 32 MB.
+# median of five; goals 0.1 s and 32 MiB.
 forge=$bin/forge/Glyphforge
 mkdir -p forge
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf forge/font.ttf
@@ -121,7 +128,7 @@ for font in "font.ttf DejaVu Sans" "font.otf Cantarell (CFF)"; do
     "$measure" forge /dev/null "$forge" "${font%% *}" --map russian --out fonts.txd --widths fonts.txt
   done | sort -n | sed -n 3p)
   [ "$status" = 0 ] || { echo "Glyphforge failed on ${font%% *}"; exit 1; }
-  printf '%-34s %8.3f s %33s %8d KiB\n' "Glyphforge, ${font#* }, 3 fonts" "$seconds" "" "$peak"
+  printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphforge, ${font#* }, 3 fonts" "$seconds" "" "$(mib "$peak")"
 done
 # Glyphstudio's share of the page's figures: its answers and its memory.
 bash "$root/bench/studio_program.sh" "$bin" "$work"
@@ -169,5 +176,5 @@ if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ];
   GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
     node "$root/bench/studio_forge_bench.mjs" || echo "Glyphstudio's forge figures not measured"
 else
-  echo "Glyphstudio figures not measured (no Chromium or no tests/studio/browser/node_modules)"
+  echo "Glyphstudio figures not measured (no Chromium, or no tests/studio/browser/node_modules: scripts/install-deps.sh or npm ci there installs them)"
 fi

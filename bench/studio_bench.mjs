@@ -82,7 +82,7 @@ try {
 
   const status = fs.readFileSync(`/proc/${studio.child.pid}/status`, 'utf8');
   const peak = Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]);
-  line('Glyphstudio: peak memory (VmHWM)', `${(peak / 1024).toFixed(1)} MB`);
+  line('Glyphstudio: peak memory (VmHWM)', `${(peak / 1024).toFixed(1)} MiB`);
 } finally {
   await browser.close();
   await stopStudio(studio);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Glyphstudio's own figures on the game's three font textures as PAL8 glyph
-# sheets (BANK 1024 x 1024, PAGER 512, HEADING 256): the median time of 21
-# requests of BANK's texture and of 21 previews (all fonts, the default text),
-# from sending to the last byte of the PNG over curl, and the program's peak
-# memory (VmHWM) after them.
+# sheets (BANK's font2 1024 x 1024, HEADING's font1 512, PAGER's 256): the
+# median time of 21 requests of BANK's texture and of 21 previews (all fonts,
+# the default text), from sending to the last byte of the PNG over curl, and
+# the program's peak memory (VmHWM) after them.
 # Usage: studio_program.sh NATIVE_BUILD_DIR WORK_DIR
 set -euo pipefail
 bin=$1
@@ -28,4 +28,4 @@ api -o /dev/null -d '{}' "${url}api/quit"
 wait "$pid"
 [ "$status" = 200 ] || { echo "Glyphstudio's preview answered $status"; exit 1; }
 printf '%-34s median %4d ms %27s\n' "Glyphstudio, BANK's texture" "$texture" ""
-printf '%-34s median %4d ms %27s %8d KiB peak\n' "Glyphstudio, a preview (all fonts)" "$preview" "" "$peak"
+printf '%-34s median %4d ms %27s %8s MiB peak\n' "Glyphstudio, a preview (all fonts)" "$preview" "" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"

@@ -10,6 +10,7 @@
 #include "forge_in_memory.h"
 #include "forge_options.h"
 #include "freetype_font.h"
+#include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "same_file_check.h"
@@ -25,19 +26,18 @@ int failed(const std::string& file, const std::string& what) {
     return 1;
 }
 
-int usage(const std::string& what) {
-    std::fprintf(stderr,
-                 "[Error] %s\n"
-                 "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
-                 "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
-                 "                  [--face N] [--axis TAG=VALUE]...\n"
-                 "       Glyphforge faces FONT\n"
-                 "       Glyphforge maps\n"
-                 "FONT: a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, --face picks one);\n"
-                 "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700)\n",
-                 what.c_str());
-    return 2;
-}
+constexpr const char* kUsage =
+    "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
+    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
+    "                  [--face N] [--axis TAG=VALUE]...\n"
+    "       Glyphforge faces FONT\n"
+    "       Glyphforge maps\n"
+    "Draws a font into the game's font textures and writes the widths that match them;\n"
+    "faces lists a font file's faces, maps the built-in character maps.\n"
+    "FONT: a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, --face picks one);\n"
+    "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700)\n";
+
+int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
 // The outputs must be none of the inputs, nor each other, however spelled.
 bool outputsAreNoInputs(const ForgeRequest& request) {
@@ -101,9 +101,11 @@ int listFaces(const char* path) {
 }  // namespace
 
 int runForge(int argc, char** argv) {
+    if (asksForUsage(argc, argv)) return printUsage(kUsage);
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
     if (argc == 3 && std::strcmp(argv[1], "faces") == 0) return listFaces(argv[2]);
-    if (argc < 2 || argv[1][0] == '-') return usage("Glyphforge needs a font file");
+    if (argc < 2) return usage("a font file is needed");
+    if (argv[1][0] == '-') return usage(std::string("the font file comes first, before ") + argv[1]);
     ForgeRequest request;
     std::string why;
     if (!parseForgeRequest(argc, argv, request, why)) return usage(why);

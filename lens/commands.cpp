@@ -13,6 +13,7 @@
 #include "game_text.h"
 #include "png_file.h"
 #include "preview.h"
+#include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
 #include "text_argument.h"
@@ -21,6 +22,14 @@
 #include "whole_file.h"
 #include "width_suggest.h"
 
+const char kLensUsage[] =
+    "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
+    "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
+    "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
+    "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
+    "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
+    "the game draws it, and suggests widths from the glyphs' pixels.\n";
+
 namespace {
 
 int failed(const std::string& file, const std::string& what) {
@@ -28,16 +37,7 @@ int failed(const std::string& file, const std::string& what) {
     return 1;
 }
 
-int usage(const char* what) {
-    std::fprintf(stderr,
-                 "[Error] %s\n"
-                 "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
-                 "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--map MAP] [--compare OTHER.TXT] [--out FILE.png]\n"
-                 "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n",
-                 what);
-    return 2;
-}
+int usage(const std::string& what) { return usageFailure(kLensUsage, what); }
 
 // The options after the two file arguments: --name value pairs.
 struct Options {
@@ -185,7 +185,7 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out"}, options, why)) return usage(why);
     PreviewRequest request{};
     const char* font = options.get("--font") != nullptr ? options.get("--font") : "all";
     for (int id = 0; id < 3; ++id) {
@@ -233,7 +233,7 @@ int runSuggestCommand(int argc, char** argv) {
     if (argc < 4) return usage("suggest needs a dictionary and a base table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--gap", "--out"}, options, why)) return usage(why.c_str());
+    if (!parseOptions(argc, argv, 4, {"--gap", "--out"}, options, why)) return usage(why);
     long gap = 0;
     if (options.get("--gap") != nullptr) {
         char* end = nullptr;

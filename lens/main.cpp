@@ -1,27 +1,24 @@
 // Glyphlens: the game's font textures with the widths of a table text.
-//   Glyphlens textures FONTS.TXD [FOLDER]
-//   Glyphlens preview FONTS.TXD TABLE.TXT [--font F] [--text T] [--compare OTHER.TXT] [--out FILE.png]
-//   Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]
+// Its commands and options: kLensUsage.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "commands.h"
+#include "program_usage.h"
 
 namespace {
 
 int runCommand(int argc, char** argv) {
-    const char* command = argc > 1 ? argv[1] : "";
+    if (asksForUsage(argc, argv)) return printUsage(kLensUsage);
+    if (argc < 2) return usageFailure(kLensUsage, "a command is needed: textures, preview or suggest");
+    const char* command = argv[1];
     if (std::strcmp(command, "textures") == 0) return runTexturesCommand(argc, argv);
     if (std::strcmp(command, "preview") == 0) return runPreviewCommand(argc, argv);
     if (std::strcmp(command, "suggest") == 0) return runSuggestCommand(argc, argv);
-    std::fprintf(stderr,
-                 "usage: Glyphlens textures FONTS.TXD [FOLDER]\n"
-                 "       Glyphlens preview FONTS.TXD TABLE.TXT [--font bank|pager|heading|all] [--text TEXT]\n"
-                 "                 [--compare OTHER.TXT] [--out FILE.png]\n"
-                 "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n");
-    return 2;
+    return usageFailure(kLensUsage, std::string("unknown command ") + command);
 }
 
 }  // namespace

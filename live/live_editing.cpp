@@ -139,7 +139,7 @@ bool applyLiveFile() {
                 static_cast<unsigned long>(liveTableAddress));
         return true;
     }
-    logLive("%s applied: %d values changed.", kLiveFile, changed);
+    logLive("%s applied: %d %s changed.", kLiveFile, changed, changed == 1 ? "value" : "values");
     return true;
 }
 

@@ -5,19 +5,17 @@
 #include <exception>
 #include <string>
 
+#include "program_usage.h"
 #include "scout.h"
 #include "target_list.h"
 #include "target_list_append.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: Glyphscout [--append] FILE...\n"
-                 "Prints the IntrvlAddr.dat line of each game executable; --append adds it to\n"
-                 "IntrvlAddr.dat in the current folder.\n");
-    return 2;
-}
+constexpr const char* kUsage =
+    "usage: Glyphscout [--append] FILE...\n"
+    "Prints the IntrvlAddr.dat line of each game executable; --append adds it to\n"
+    "IntrvlAddr.dat in the current folder.\n";
 
 bool scoutOne(const char* path, bool append) {
     TableFinding finding{};
@@ -50,13 +48,18 @@ bool scoutOne(const char* path, bool append) {
 }  // namespace
 
 int scoutAll(int argc, char** argv) {
+    if (asksForUsage(argc, argv)) return printUsage(kUsage);
     bool append = false;
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--append") == 0) {
         append = true;
         first = 2;
     }
-    if (first >= argc) return usage();
+    if (first >= argc) return usageFailure(kUsage, "no executable given");
+    // A file whose name starts with "-" is given as ./-NAME.
+    for (int i = first; i < argc; ++i) {
+        if (argv[i][0] == '-') return usageFailure(kUsage, std::string("unknown option ") + argv[i]);
+    }
     bool allFound = true;
     for (int i = first; i < argc; ++i) allFound = scoutOne(argv[i], append) && allFound;
     return allFound ? 0 : 1;

@@ -3,6 +3,9 @@
 # Native: cmake, g++, GoogleTest, Boost (header-only), zlib, stb, DejaVu, Cantarell (CFF) and Inter (variable) fonts, FreeType's
 # Debian source (see fetch_freetype_source), and for the page's tests Node.js with npm, Chromium and
 # Firefox ESR. Windows: the MinGW-w64 i686 cross compiler, its zlib and 32-bit Wine.
+# install-deps.sh [all|native|release]: all (the default) for everything; native without the Windows
+# tools; release only what building the Windows programs needs (scripts/package.sh): no Wine, test
+# tools, test fonts, browsers or npm.
 set -u
 want_windows=${1:-all}
 
@@ -12,40 +15,42 @@ command -v g++ >/dev/null || missing+=(g++)
 command -v ninja >/dev/null || missing+=(ninja-build)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev libgmock-dev)
 command -v zip >/dev/null || missing+=(zip)
-[ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
-command -v strace >/dev/null || missing+=(strace)
 command -v unzip >/dev/null || missing+=(unzip)
-[ -x /usr/bin/time ] || missing+=(time)
-command -v pgrep >/dev/null || missing+=(procps)
-command -v clang++ >/dev/null || missing+=(clang)
+[ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 [ -f /usr/include/boost/beast.hpp ] && [ -f /usr/include/boost/json/src.hpp ] || missing+=(libboost1.81-dev)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
-[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
-[ -f /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf ] || missing+=(fonts-cantarell)
-[ -f /usr/share/fonts/truetype/inter-vf/Inter.var.ttf ] || missing+=(fonts-inter-variable)
 command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-[ -x /usr/bin/chromium ] || missing+=(chromium)
-[ -x /usr/bin/firefox-esr ] || missing+=(firefox-esr)
-command -v xdg-open >/dev/null || missing+=(xdg-utils)
-[ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] || missing+=(libclang-rt-dev)
+if [ "$want_windows" != release ]; then
+  command -v strace >/dev/null || missing+=(strace)
+  [ -x /usr/bin/time ] || missing+=(time)
+  command -v pgrep >/dev/null || missing+=(procps)
+  command -v clang++ >/dev/null || missing+=(clang)
+  [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
+  [ -f /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf ] || missing+=(fonts-cantarell)
+  [ -f /usr/share/fonts/truetype/inter-vf/Inter.var.ttf ] || missing+=(fonts-inter-variable)
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  [ -x /usr/bin/chromium ] || missing+=(chromium)
+  [ -x /usr/bin/firefox-esr ] || missing+=(firefox-esr)
+  command -v xdg-open >/dev/null || missing+=(xdg-utils)
+  [ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] || missing+=(libclang-rt-dev)
+fi
 need_i386=no
 if [ "$want_windows" != native ]; then
   command -v i686-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-i686)
   [ -f /usr/i686-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
-  if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+  if [ "$want_windows" != release ] && { ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; }; then
     missing+=(wine wine32:i386)
     need_i386=yes
   fi
 fi
 
-# The page's browser tests (not for a native-only run such as try-sample.sh): puppeteer-core as
-# their lockfile pins it, from the npm registry.
+# The page's browser tests (not for a native-only run such as try-sample.sh, nor for a release):
+# puppeteer-core as their lockfile pins it, from the npm registry.
 install_browser_test_modules() {
   local folder
   folder=$(dirname "$0")/../tests/studio/browser
-  if [ "$want_windows" != native ] && [ ! -d "$folder/node_modules" ] && command -v npm >/dev/null; then
+  if [ "$want_windows" = all ] && [ ! -d "$folder/node_modules" ] && command -v npm >/dev/null; then
     (cd "$folder" && npm ci --no-audit --no-fund >/dev/null) || echo "install-deps: npm ci failed in tests/studio/browser" >&2
   fi
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows programs and packs the release for players:
-# dist/Glyphwright-1.2-win32.zip (or in the folder given).
+# dist/Glyphwright-1.2-win32.zip (or in the folder given). Prints the zip's
+# name, then each file it holds with its size in KiB (1024 bytes, rounded), the
+# lines the README's size list shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-dist}
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh release
 cmake --preset windows-x86 >/dev/null
 cmake --build --preset windows-x86 --target Glyphwright Glyphprobe Glyphscout Glyphlive Glyphlens Glyphforge Glyphstudio >/dev/null
 mkdir -p "$out"
@@ -23,3 +25,7 @@ zip -q -j -X "$zipfile" \
   package/IntrvlAddr.dat \
   package/README-players.txt
 echo "$zipfile"
+unzip -l "$zipfile" | awk '$4 ~ /^[A-Za-z]/ && $1 ~ /^[0-9]+$/ {
+  kib = int(($1 + 512) / 1024); if (kib < 1) kib = 1
+  printf "%-20s %5d KiB\n", $4, kib
+}'

@@ -2,7 +2,8 @@
 # Builds Glyphstudio and starts it in sample-run/, a sample game folder (a
 # substitute game executable with its IntrvlAddr.dat, models/fonts.txd drawn
 # by the project, and the table text sample-game.txt), opening the page in the
-# default browser. With --console, the console editor instead.
+# default browser; other arguments go on to Glyphstudio (--no-browser, --port
+# N). With --console, the console editor instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh native

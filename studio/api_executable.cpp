@@ -8,6 +8,7 @@
 #include "executable_access.h"
 #include "target_choice.h"
 #include "target_list.h"
+#include "target_list_note.h"
 #include "text_file_name.h"
 #include "transfer_checks.h"
 
@@ -32,7 +33,10 @@ const TargetEntry* checkedTarget(const json::object& request, HttpResponse& refu
         deriveTextFileName(entry->fileName, textFileName);
         if (!transferIsSafe(*entry, textFileName)) entry = nullptr;
     }
-    if (entry == nullptr) refusal = errorResponse(400, caught.text());
+    if (entry == nullptr) {
+        const std::string note = targetList.empty() ? missingTargetListNote() : "";
+        refusal = errorResponse(400, note.empty() ? caught.text() : caught.text() + " " + note);
+    }
     return entry;
 }
 

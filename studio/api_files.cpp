@@ -17,6 +17,7 @@
 #include "table_in_executable.h"
 #include "table_name.h"
 #include "target_list.h"
+#include "target_list_note.h"
 #include "transfer_checks.h"
 #include "utf8_text.h"
 
@@ -112,11 +113,13 @@ HttpResponse folderResponse(StudioState& state) {
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
     json::array fontFiles;
     for (const std::string& name : fontFilesInFolder()) fontFiles.emplace_back(asUtf8(name));
+    const std::string note = missingTargetListNote();
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},
                                      {"targets", targetsInFolder()},
+                                     {"targetsNote", note.empty() ? json::value(nullptr) : json::value(note)},
                                      {"texturesStamp", texturesStamp},
                                      {"fontFiles", fontFiles}});
 }

@@ -35,7 +35,7 @@ std::uint64_t hashOf(const std::string& bytes) {
 
 std::string stampOfBytes(const std::string& bytes) {
     char text[48];
-    std::snprintf(text, sizeof text, "%llx-%016llx", static_cast<unsigned long long>(bytes.size()),
+    std::snprintf(text, sizeof text, "%llu-%016llx", static_cast<unsigned long long>(bytes.size()),
                   static_cast<unsigned long long>(hashOf(bytes)));
     return text;
 }

@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-// The size and a 64-bit hash of the bytes, as "SIZE-HASH" in hexadecimal.
+// The size and a 64-bit hash of the bytes, as "SIZE-HASH": the size in decimal,
+// the hash in 16 hexadecimal digits.
 std::string stampOfBytes(const std::string& bytes);
 
 // The stamp of the regular file at path; false when it cannot be read in full.

@@ -1,5 +1,5 @@
 // Glyphstudio: the width editor as a local web page.
-//   Glyphstudio [FOLDER] [--port N] [--no-browser]
+// Its command line: kUsage.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "folder_listing.h"
+#include "program_usage.h"
 #include "server.h"
 #include "system_random.h"
 
@@ -14,10 +15,13 @@ namespace {
 
 constexpr std::size_t kTokenBytes = 16;
 
-int usage(const char* what) {
-    std::fprintf(stderr, "[Error] %s\nusage: Glyphstudio [FOLDER] [--port N] [--no-browser]\n", what);
-    return 2;
-}
+constexpr const char* kUsage =
+    "usage: Glyphstudio [FOLDER] [--port N] [--no-browser]\n"
+    "Serves the width editor for the game folder FOLDER (default: the current folder)\n"
+    "as a page on 127.0.0.1, at port N (default: one the system picks), and opens it\n"
+    "in the default browser unless --no-browser is given.\n";
+
+int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
 bool newToken(std::string& token) {
     unsigned char bytes[kTokenBytes];
@@ -43,6 +47,7 @@ int run(int argc, char** argv) {
     bool folderGiven = false;
     unsigned port = 0;
     bool openBrowser = true;
+    if (asksForUsage(argc, argv)) return printUsage(kUsage);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-browser") == 0) {
             openBrowser = false;
@@ -50,7 +55,7 @@ int run(int argc, char** argv) {
             if (i + 1 >= argc || !parsePort(argv[i + 1], port)) return usage("--port takes a number from 0 to 65535");
             ++i;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return usage((std::string("unknown option ") + argv[i]).c_str());
+            return usage(std::string("unknown option ") + argv[i]);
         } else if (!folderGiven) {
             folder = argv[i];
             folderGiven = true;

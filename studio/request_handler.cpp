@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "api.h"
 #include "api_response.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr const char* kTokenHeader = "X-Glyphstudio-Token";
 constexpr const char* kCookieName = "glyphstudio";
+// A page left open from an earlier start of the program carries that start's token.
+constexpr const char* kWrongToken = "the token is wrong: open the address Glyphstudio printed at its latest start";
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
 
@@ -44,30 +48,31 @@ bool originIsOurs(const StudioState& state, const HttpRequest& request) {
            equalsIgnoringCase(*origins[0], ("http://localhost" + port).c_str());
 }
 
-bool cookieCarriesToken(const StudioState& state, const std::string& cookies) {
-    std::size_t at = 0;
-    while (at < cookies.size()) {
-        std::size_t end = cookies.find(';', at);
-        if (end == std::string::npos) end = cookies.size();
-        std::size_t start = at;
-        while (start < end && cookies[start] == ' ') ++start;
-        const std::string pair = cookies.substr(start, end - start);
-        const std::size_t equals = pair.find('=');
-        if (equals != std::string::npos && pair.compare(0, equals, kCookieName) == 0 &&
-            isToken(state, pair.substr(equals + 1))) {
-            return true;
+// The tokens a request offers: its token headers and the values of its cookies of our name.
+std::vector<std::string> offeredTokens(const HttpRequest& request) {
+    std::vector<std::string> tokens;
+    for (const std::string* value : headerValues(request, kTokenHeader)) tokens.push_back(*value);
+    for (const std::string* cookies : headerValues(request, "Cookie")) {
+        std::size_t at = 0;
+        while (at < cookies->size()) {
+            std::size_t end = cookies->find(';', at);
+            if (end == std::string::npos) end = cookies->size();
+            std::size_t start = at;
+            while (start < end && (*cookies)[start] == ' ') ++start;
+            const std::string pair = cookies->substr(start, end - start);
+            const std::size_t equals = pair.find('=');
+            if (equals != std::string::npos && pair.compare(0, equals, kCookieName) == 0) {
+                tokens.push_back(pair.substr(equals + 1));
+            }
+            at = end + 1;
         }
-        at = end + 1;
     }
-    return false;
+    return tokens;
 }
 
-bool carriesToken(const StudioState& state, const HttpRequest& request) {
-    for (const std::string* value : headerValues(request, kTokenHeader)) {
-        if (isToken(state, *value)) return true;
-    }
-    for (const std::string* value : headerValues(request, "Cookie")) {
-        if (cookieCarriesToken(state, *value)) return true;
+bool carriesToken(const StudioState& state, const std::vector<std::string>& offered) {
+    for (const std::string& token : offered) {
+        if (isToken(state, token)) return true;
     }
     return false;
 }
@@ -129,12 +134,14 @@ HttpResponse decide(StudioState& state, const HttpRequest& request) {
     // The address the program prints: it hands the page its cookie.
     const std::string* token = queryValue(target, "token");
     if (request.method == "GET" && target.path == "/" && token != nullptr) {
-        if (!isToken(state, *token)) return errorResponse(403, "wrong token");
+        if (!isToken(state, *token)) return errorResponse(403, kWrongToken);
         HttpResponse page = webFileResponse("index.html");
         page.headers.push_back(HttpHeader{"Set-Cookie", tokenCookie(state.token)});
         return page;
     }
-    if (!carriesToken(state, request)) return errorResponse(403, "the token is missing: open the address Glyphstudio printed");
+    const std::vector<std::string> offered = offeredTokens(request);
+    if (offered.empty()) return errorResponse(403, "the token is missing: open the address Glyphstudio printed");
+    if (!carriesToken(state, offered)) return errorResponse(403, kWrongToken);
     return route(state, request, target);
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 source_dir=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bash "$source_dir/scripts/package.sh" "$out" >/dev/null
+sizes=$(bash "$source_dir/scripts/package.sh" "$out" | tail -n +2)
 listing=$(cd "$out" && zip -sf Glyphwright-1.2-win32.zip | sed -n 's/^  //p' | sort | tr '\n' ' ')
 expected="Glyphforge.exe Glyphlens.exe Glyphlive.asi Glyphlive.dll Glyphprobe.asi Glyphprobe.dll Glyphscout.exe Glyphstudio.exe Glyphwright.exe IntrvlAddr.dat README-players.txt "
 if [ "$listing" != "$expected" ]; then
@@ -28,4 +28,18 @@ for binary in $binaries; do
     exit 1
   fi
 done
-ls -l $binaries | awk '{ printf "%-20s %8d bytes\n", $NF, $5 }' | sed "s|$out/unpacked/||"
+
+# The README's size list is what package.sh printed, each size within 3 % (at
+# least 1 KiB) of the zip's, so that a small change need not rewrite it.
+readme_sizes=$out/readme-sizes
+grep -E '^ *[A-Za-z][A-Za-z0-9_.-]* +[0-9]+ KiB$' "$source_dir/README.md" >"$readme_sizes" || true
+awk '
+  FILENAME == ARGV[1] { readme[$1] = $2; next }
+  { zipped[$1] = 1
+    if (!($1 in readme)) { print "README lists no size for " $1; bad = 1; next }
+    slack = $2 * 0.03; if (slack < 1) slack = 1
+    if (readme[$1] < $2 - slack || readme[$1] > $2 + slack) { print "README: " $1 " " readme[$1] " KiB, the zip: " $2 " KiB"; bad = 1 } }
+  END { for (name in readme) if (!(name in zipped)) { print "README lists " name ", which the zip lacks"; bad = 1 }
+        exit bad }' "$readme_sizes" - <<<"$sizes"
+echo "README sizes match the zip's:"
+echo "$sizes"

@@ -59,6 +59,10 @@ function fillChoices() {
   for (const target of folder.targets) option(targets, String(target.id), `${target.name}: ${target.file}`);
   if (keepTarget !== '') targets.value = keepTarget;
   $('write-exe').disabled = folder.targets.length === 0;
+  // Without a target list the choice says so, instead of staying empty.
+  if (folder.targetsNote) option(targets, '', 'no IntrvlAddr.dat in the folder');
+  targets.title = folder.targetsNote || '';
+  $('write-exe').title = folder.targetsNote || '';
 
   const compare = $('compare-choice');
   const keepCompare = compare.value;

@@ -121,7 +121,7 @@ TEST_F(LiveEditingTest, AnExistingLiveFileIsAppliedOverTheGamesTableAtLoad) {
     PropTable expected = game;
     expected.font[1].unprop = 77;
     EXPECT_TRUE(sameTable(tableInImage(kAddress), expected));
-    EXPECT_TRUE(logHas("fontsLIVE.dat applied: 1 values changed.\r\n")) << log();
+    EXPECT_TRUE(logHas("fontsLIVE.dat applied: 1 value changed.\r\n")) << log();
     // What was applied at load is not applied again.
     EXPECT_FALSE(lookAtLiveFile());
     EXPECT_EQ(memoryImageWrites(), 1u);
@@ -217,7 +217,7 @@ TEST_F(LiveEditingTest, TheFileIsFollowedByItsFullPathWhenTheCurrentFolderChange
     save(withA(80));
     lookAtLiveFile();
     EXPECT_TRUE(sameTable(tableInImage(kAddress), withA(80)));
-    EXPECT_TRUE(logHas("fontsLIVE.dat applied: 1 values changed.\r\n")) << log();
+    EXPECT_TRUE(logHas("fontsLIVE.dat applied: 1 value changed.\r\n")) << log();
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
     fs::current_path(dir.path());
 }

@@ -126,6 +126,28 @@ TEST_F(RequestHandling, AccessNeedsOurHostTheTokenAndOurOrigin) {
     }
 }
 
+TEST_F(RequestHandling, ARefusedTokenIsSaidToBeMissingOrWrong) {
+    struct Case {
+        const char* what;
+        std::string target;
+        std::vector<HttpHeader> headers;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"no token", "/api/live", {{"Host", kHost}}, "the token is missing"},
+        {"another cookie only", "/api/live", {{"Host", kHost}, {"Cookie", std::string("other=") + kToken}}, "the token is missing"},
+        {"a page of an earlier start", "/api/live", {{"Host", kHost}, {"Cookie", "glyphstudio=0123456789abcdef0123456789abcdee"}},
+         "the token is wrong"},
+        {"a wrong header", "/api/live", {{"Host", kHost}, {"X-Glyphstudio-Token", "00"}}, "the token is wrong"},
+        {"a wrong address", "/?token=00", {{"Host", kHost}}, "the token is wrong"},
+    };
+    for (const Case& c : cases) {
+        const HttpResponse response = send("GET", c.target, c.headers);
+        EXPECT_EQ(response.status, 403) << c.what;
+        EXPECT_NE(response.body.find(c.said), std::string::npos) << c.what << ": " << response.body;
+    }
+}
+
 TEST_F(RequestHandling, ThePageGetsItsCookieAndEveryAnswerItsProtection) {
     const HttpResponse first = send("GET", std::string("/?token=") + kToken, {{"Host", kHost}});
     ASSERT_EQ(first.status, 200);
@@ -273,6 +295,9 @@ TEST_F(RequestHandling, AStampChangesWithTheContentAndASaveNeedsTheCurrentOne) {
     EXPECT_NE(stampOfBytes("abc"), stampOfBytes("abd"));
     EXPECT_NE(stampOfBytes("abc"), stampOfBytes("abc "));
     EXPECT_NE(stampOfBytes(std::string(4096, 'a')), stampOfBytes(std::string(4095, 'a') + "b"));
+    // The size reads as it is meant: in decimal.
+    EXPECT_EQ(stampOfBytes(std::string(4633, 'a')).substr(0, 5), "4633-");
+    EXPECT_EQ(stampOfBytes(std::string(4633, 'a')).size(), 5u + 16u);
 
     const std::string before = readFile(folder_.file("t.txt"));
     const HttpResponse stale = page("POST", "/api/table", "{\"file\":\"t.txt\",\"stamp\":\"0-0\",\"fonts\":" + fontsJson(1) + "}");

@@ -202,7 +202,7 @@ TEST_F(StudioE2e, TheFolderListsTheDictionaryTablesAndTargetsAsFound) {
         "\"textures\":\"Models/FONTS.TXD\",\"fonts\":{\"bank\":true,\"pager\":true,\"heading\":true},"
         "\"tables\":[\"b table.txt\",\"fontsLIVE.dat\"],"
         "\"targets\":[{\"id\":0,\"name\":\"first\",\"file\":\"game.exe\",\"offset\":\"0x2A40\"},"
-        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}],";
+        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}],\"targetsNote\":null,";
     EXPECT_NE(answer.body.find(expected), std::string::npos) << answer.body;
     EXPECT_EQ(answer.body.rfind("{\"folder\":\"", 0), 0u) << answer.body;
     EXPECT_EQ(answer.header("content-type"), "application/json; charset=utf-8");
@@ -213,11 +213,18 @@ TEST_F(StudioE2e, AFolderWithoutDictionaryOrListStillAnswers) {
     start();
     const HttpAnswer answer = request("GET", "/api/folder");
     ASSERT_EQ(answer.status, 200);
+    const std::string noList =
+        "There is no IntrvlAddr.dat in the game folder, so no executable is listed: Glyphscout --append gta3.exe "
+        "writes its line.";
     EXPECT_NE(answer.body.find("\"textures\":null,\"fonts\":{\"bank\":false,\"pager\":false,\"heading\":false},"
-                               "\"tables\":[],\"targets\":[],"),
+                               "\"tables\":[],\"targets\":[],\"targetsNote\":\"" + noList + "\","),
               std::string::npos)
         << answer.body;
     EXPECT_EQ(request("GET", "/api/texture/bank.png").status, 404);
+    // The editor's words, and what they leave open.
+    const HttpAnswer read = request("POST", "/api/executable/read", "{\"id\":0}");
+    EXPECT_EQ(read.status, 400);
+    EXPECT_EQ(read.body, "{\"error\":\"[Error] IntrvlAddr.dat has no target with ID 0. " + noList + "\"}");
 }
 
 TEST_F(StudioE2e, TexturesPreviewsAndSuggestionsAreGlyphlenssOwn) {

@@ -330,7 +330,7 @@ export function pageCases(browserName) {
           font.prop.forEach((value, k) => { if (value !== expected[f].prop[k]) changed += 1; });
           if (font.unprop !== expected[f].unprop) changed += 1;
         });
-        const line = `applied: ${changed} values changed.`;
+        const line = `applied: ${changed} ${changed === 1 ? 'value' : 'values'} changed.`;
         await s.page.waitForFunction((wanted) => document.getElementById('live-log').textContent.includes(wanted),
           { timeout: 10000 }, line);
         // The open text stays as it was, with its changes still to save.
@@ -478,6 +478,16 @@ export function pageCases(browserName) {
       const expected = copyFonts(fonts);
       expected[1].prop[A] += 1;
       assert.deepEqual(fs.readFileSync(s.file(SAMPLE_TEXT)), editorText(expected));
+      await s.ended();
+    });
+
+    test('without IntrvlAddr.dat the executable choice says that the list is missing', async (t) => {
+      const s = await session(browser, t, {
+        prepare: (folder) => fs.rmSync(path.join(folder, 'IntrvlAddr.dat')),
+      });
+      assert.equal(await text(s.page, '#target-choice'), 'no IntrvlAddr.dat in the folder');
+      assert.equal(await s.page.$eval('#write-exe', (button) => button.disabled), true);
+      assert.match(await s.page.$eval('#target-choice', (select) => select.title), /^There is no IntrvlAddr\.dat in the game folder/);
       await s.ended();
     });
 

@@ -1,6 +1,7 @@
 // node studio_picture.mjs OUT.png: the README's picture of the page, taken in
 // Chromium from the project's sample folder, with one width dragged and the
-// table as saved drawn beneath the preview.
+// table as saved drawn beneath the preview. The page shows the folder's path:
+// a fixed one, so that taking the picture again gives the same pixels.
 import fs from 'node:fs';
 import {
   closePage, launchBrowser, openPage, sampleFolder, sampleFonts, startStudio, stopStudio,
@@ -8,7 +9,9 @@ import {
 import { gridBox, markerPoint, mouseDrag, newPreview, previewsDrawn } from './page_actions.mjs';
 
 const out = process.argv[2];
-const folder = sampleFolder();
+const parent = '/tmp/glyphstudio-picture';
+fs.rmSync(parent, { recursive: true, force: true });
+const folder = sampleFolder(`${parent}/GTA III`);
 const studio = await startStudio(folder);
 const browser = await launchBrowser('chromium');
 try {
@@ -22,11 +25,15 @@ try {
   await mouseDrag(page, markerPoint(box, 33, width), markerPoint(box, 33, width + 6));
   await newPreview(page, drawn);
   await page.mouse.move(1, 1);
+  // A whole new paint, not the parts repainted since the drag.
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.setViewport({ width: 1280, height: 860 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await page.screenshot({ path: out });
   if (page.problems.length > 0) throw new Error(page.problems.join('\n'));
   await closePage(page);
 } finally {
   await browser.close();
   await stopStudio(studio);
-  fs.rmSync(folder, { recursive: true, force: true });
+  fs.rmSync(parent, { recursive: true, force: true });
 }

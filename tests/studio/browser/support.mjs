@@ -55,9 +55,9 @@ export function scratchFolder() {
 }
 
 // A game folder as the project's sample makes it: sample-game.exe and its
-// IntrvlAddr.dat, models/fonts.txd and sample-game.txt.
-export function sampleFolder() {
-  const folder = scratchFolder();
+// IntrvlAddr.dat, models/fonts.txd and sample-game.txt; in folder when given.
+export function sampleFolder(folder = scratchFolder()) {
+  fs.mkdirSync(folder, { recursive: true });
   execFileSync(path.join(NATIVE_BUILD, 'tools/make_sample'), { cwd: folder, stdio: 'ignore' });
   return folder;
 }
