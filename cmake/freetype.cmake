@@ -22,3 +22,14 @@ endforeach()
 set(BUILD_SHARED_LIBS OFF)
 set(SKIP_INSTALL_ALL ON)
 add_subdirectory(${GLYPH_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL SYSTEM)
+
+# Without compression means without the gzip module's own copy of zlib too:
+# its functions have zlib's names and clash with the zlib the PNG writer
+# links, in a static Windows program that has both (Glyphstudio).
+set(glyph_ftoption "${CMAKE_BINARY_DIR}/freetype/include/freetype/config/ftoption.h")
+file(READ "${glyph_ftoption}" glyph_ftoption_text)
+string(REPLACE "\n#define FT_CONFIG_OPTION_USE_ZLIB\n" "\n/* #define FT_CONFIG_OPTION_USE_ZLIB */\n"
+  glyph_ftoption_new "${glyph_ftoption_text}")
+if(NOT glyph_ftoption_new STREQUAL glyph_ftoption_text)
+  file(WRITE "${glyph_ftoption}" "${glyph_ftoption_new}")
+endif()

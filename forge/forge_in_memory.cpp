@@ -48,6 +48,7 @@ bool drawableAt(const GlyphBox& box, std::int32_t ppem64, long unitsPerEm) {
 struct FontReport {
     int drawn = 0, missing = 0, lost = 0, shifted = 0, cutOff = 0;
     std::string lostSlots;
+    std::vector<int> missingSlots, lostSlotList, shiftedSlots, cutOffSlots;
 };
 
 // The glyphs by slot, and how far the measured characters reach: those of
@@ -115,6 +116,7 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         if (map.codePoint[slot] == 0) continue;
         if (glyphs[slot] == 0) {
             ++report.missing;
+            report.missingSlots.push_back(slot);
             continue;
         }
         const CellRect cell = cellOf(fontFace, shape, slot);
@@ -130,9 +132,12 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         paintCell(texture, cell, coverage);
         ++report.drawn;
         if (drawn.cutOff) ++report.cutOff;
+        if (drawn.cutOff) report.cutOffSlots.push_back(slot);
         if (drawn.shift > 0) ++report.shifted;
+        if (drawn.shift > 0) report.shiftedSlots.push_back(slot);
         if (boxes[slot].hasPoints && !drawn.inked) {
             ++report.lost;
+            report.lostSlotList.push_back(slot);
             report.lostSlots += (report.lostSlots.empty() ? "" : ", ") + slotText(slot, map.codePoint[slot]);
         }
         const std::uint16_t width = widthOfAdvance(boxes[slot].advance, drawn.shift, ppem64, extent.unitsPerEm, cellSize);
@@ -240,6 +245,10 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
                       kFontFaces[id].title, r.drawn, r.missing, r.lost, r.shifted, r.cutOff,
                       pixelsPerEmText(output.ppem64[id]).c_str());
         output.report.push_back(line);
+        output.missingSlots[id] = r.missingSlots;
+        output.lostSlots[id] = r.lostSlotList;
+        output.shiftedSlots[id] = r.shiftedSlots;
+        output.cutOffSlots[id] = r.cutOffSlots;
         if (r.lost > 0) {
             output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
                                     ": too thin to leave any ink at this size (left empty): " + r.lostSlots);

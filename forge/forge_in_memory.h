@@ -37,6 +37,8 @@ struct ForgeOutput {
     // the missing characters, each drawn font's line, the lost glyphs' warnings.
     std::vector<std::string> report;
     std::int32_t ppem64[3] = {0, 0, 0};     // the size each font was drawn at, in 64ths; 0 when not drawn
+    // The glyphs each drawn font's line counts, by font id, as slots (code - 32).
+    std::vector<int> missingSlots[3], lostSlots[3], shiftedSlots[3], cutOffSlots[3];
     // On failure: Glyphforge's error line after "[Error] ", such as
     // "font.ttf: has no outlines: a bitmap-only font; nothing was written".
     std::string error;

@@ -1,7 +1,11 @@
 // The handlers of the interface's requests, each from what the request gives
 // to its answer. They work in the working folder, the game folder.
 #pragma once
+#include <boost/json/object.hpp>
 #include <string>
+#include <vector>
+
+#include "char_map.h"
 
 #include "http_exchange.h"
 #include "studio_state.h"
@@ -15,6 +19,30 @@ HttpResponse liveResponse();
 HttpResponse textureResponse(StudioState& state, int font);
 HttpResponse previewResponse(StudioState& state, const std::string& body);
 HttpResponse suggestResponse(StudioState& state, const std::string& body);
+
+// A dictionary's font texture as PNG, encoded once into pngs[font] at the
+// zlib level given (a draft's, shown once, at the fastest).
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
+                                int level);
+
+// The optional "map" of a request: a built-in map's name or a map file
+// directly in the folder; absent or null, given stays false. False, with the
+// answer in refusal, when it is neither.
+bool mapOfRequest(const boost::json::object& request, CharMap& map, bool& given, HttpResponse& refusal);
+
+// The Forge panel's requests (api_forge.cpp): PUT /api/font, POST /api/forge,
+// GET /api/draft/ID/texture/FONT.png, POST /api/draft/ID/save.
+HttpResponse fontUploadResponse(const std::string& name, const std::string& body);
+HttpResponse forgeResponse(StudioState& state, const std::string& body);
+HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body);
+
+// The draft a request's "draft" member names; nullptr, with the answer, when
+// it is no draft's id or one dropped since.
+const ForgeDraft* draftOfRequest(StudioState& state, const boost::json::value& id, HttpResponse& refusal);
+
+// The fonts in the folder and in its fonts/: .ttf, .otf or .ttc files of at
+// most 64 MiB, as "NAME" or "fonts/NAME".
+std::vector<std::string> fontFilesInFolder();
 
 HttpResponse readExecutableResponse(const std::string& body);
 HttpResponse writeExecutableResponse(const std::string& body);

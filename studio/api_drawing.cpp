@@ -1,5 +1,5 @@
 // GET /api/texture/*.png, POST /api/preview, POST /api/suggest: the
-// dictionary's pixels through Glyphlens's own code.
+// dictionary's pixels (or a draft's) through Glyphlens's own code.
 #include <boost/json.hpp>
 
 #include <cstdio>
@@ -27,10 +27,11 @@ namespace {
 // How many of the skipped characters a preview names, the first ones.
 constexpr std::size_t kSkippedNamed = 32;
 
-// "U+20AC U+0104": code points as a header can carry them.
-std::string codePointNames(const std::vector<unsigned long>& codePoints) {
+}  // namespace
+
+std::string skippedCharacterNames(const std::string& text, const CharMap* map) {
     std::string names;
-    for (unsigned long codePoint : codePoints) {
+    for (unsigned long codePoint : skippedCharactersOf(text, map, kSkippedNamed)) {
         char name[16];
         std::snprintf(name, sizeof name, "U+%04lX", codePoint);
         if (!names.empty()) names += ' ';
@@ -38,8 +39,6 @@ std::string codePointNames(const std::vector<unsigned long>& codePoints) {
     }
     return names;
 }
-
-}  // namespace
 
 // The dictionary, or the answer that it is missing or unreadable (503 when
 // it is there but cannot be opened).
@@ -56,8 +55,18 @@ bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     return false;
 }
 
-const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal) {
-    const Texture* texture = findTexture(state.dictionary.textures, kFontFaces[font].textureName);
+// The textures a request draws from: the draft it names in "draft", else the
+// folder's dictionary; nullptr, with the answer, when they are not there.
+const TextureDictionary* texturesOfRequest(StudioState& state, const json::object& request, HttpResponse& refusal) {
+    const json::value* draft = request.if_contains("draft");
+    if (draft == nullptr || draft->is_null()) return dictionaryReady(state, refusal) ? &state.dictionary.textures : nullptr;
+    const ForgeDraft* found = draftOfRequest(state, *draft, refusal);
+    return found == nullptr ? nullptr : &found->textures;
+}
+
+// The font's texture, or a 404 naming it.
+const Texture* textureOfFont(const TextureDictionary& textures, int font, HttpResponse& refusal) {
+    const Texture* texture = findTexture(textures, kFontFaces[font].textureName);
     if (texture == nullptr) {
         refusal = errorResponse(404, missingTextureMessage(kFontFaces[font]));
     }
@@ -73,6 +82,9 @@ bool isBuiltInOrFolderFile(const std::string& name, bool builtIn, const char* wh
     return builtIn || isFolderFile(name, refusal, 404, name + ": no built-in " + kind + " of that name and no such file in the folder");
 }
 
+// The optional "map": a built-in map's name or a map file directly in the
+// folder (never a path, which would let a request read any file); absent or
+// null, the game's own codes. False with the answer when it is none of these.
 bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpResponse& refusal) {
     given = false;
     const json::value* value = request.if_contains("map");
@@ -97,10 +109,16 @@ bool mapOfRequest(const json::object& request, CharMap& map, bool& given, HttpRe
 HttpResponse textureResponse(StudioState& state, int font) {
     HttpResponse refusal{};
     if (!dictionaryReady(state, refusal)) return refusal;
-    const Texture* texture = textureOfFont(state, font, refusal);
+    return texturePngResponse(state.dictionary.textures, state.dictionary.png, font, kPngDeflateLevel);
+}
+
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
+                                int level) {
+    HttpResponse refusal{};
+    const Texture* texture = textureOfFont(textures, font, refusal);
     if (texture == nullptr) return refusal;
-    std::vector<unsigned char>& png = state.dictionary.png[font];
-    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png)) {
+    std::vector<unsigned char>& png = pngs[font];
+    if (png.empty() && !encodePng(texture->width, texture->height, texture->rgba.data(), png, level)) {
         png.clear();
         return errorResponse(400, std::string("the texture of ") + kFontFaces[font].title + " cannot be encoded");
     }
@@ -139,11 +157,12 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
     preview.map = mapGiven ? &map : nullptr;
 
-    if (!dictionaryReady(state, refusal)) return refusal;
+    const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
+    if (textures == nullptr) return refusal;
     for (int id : preview.fonts) {
-        if (textureOfFont(state, id, refusal) == nullptr) return refusal;
+        if (textureOfFont(*textures, id, refusal) == nullptr) return refusal;
     }
-    preview.textures = &state.dictionary.textures;
+    preview.textures = textures;
     preview.table = &table;
     preview.compare = compare != nullptr && !compare->is_null() ? &other : nullptr;
     Canvas canvas{};
@@ -155,8 +174,7 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
     if (canvas.cutFrom > 0) response.headers.push_back(HttpHeader{"X-Glyphstudio-Cut", previewCutMessage(canvas)});
     if (skipped > 0) {
-        response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters",
-                                              codePointNames(skippedCharactersOf(preview.text, preview.map, kSkippedNamed))});
+        response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters", skippedCharacterNames(preview.text, preview.map)});
     }
     return response;
 }
@@ -169,9 +187,10 @@ HttpResponse suggestResponse(StudioState& state, const std::string& body) {
     std::string why;
     long long gap = 0;
     if (!integerMember(request, "gap", -32767, 32767, gap, why)) return errorResponse(400, why);
-    if (!dictionaryReady(state, refusal)) return refusal;
+    const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
+    if (textures == nullptr) return refusal;
     for (int id = 0; id < kFontCount; ++id) {
-        const Texture* texture = textureOfFont(state, id, refusal);
+        const Texture* texture = textureOfFont(*textures, id, refusal);
         if (texture == nullptr) return refusal;
         suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
     }

@@ -12,8 +12,17 @@
 // The dictionary, or the answer that it is missing or unreadable.
 bool dictionaryReady(StudioState& state, HttpResponse& refusal);
 
+// The textures a request draws from: the draft it names in "draft", else the
+// folder's dictionary; nullptr, with the answer, when they are not there.
+const TextureDictionary* texturesOfRequest(StudioState& state, const boost::json::object& request, HttpResponse& refusal);
+
 // The font's texture, or a 404 naming it.
-const Texture* textureOfFont(const StudioState& state, int font, HttpResponse& refusal);
+const Texture* textureOfFont(const TextureDictionary& textures, int font, HttpResponse& refusal);
+
+// "U+20AC U+0104": the first characters of text a preview skips (no glyph
+// through map), each once, as the X-Glyphstudio-Skipped-Characters header
+// names them.
+std::string skippedCharacterNames(const std::string& text, const CharMap* map);
 
 // A name a request gives (what: "map", "style") for a built-in one or a file
 // directly in the folder, never a path, which would let a request read any

@@ -124,8 +124,14 @@ HttpResponse folderResponse(StudioState& state) {
     std::string path;
     json::value textures = nullptr;
     if (findDictionaryPath(path)) textures = asUtf8(path);
+    json::value texturesStamp = nullptr;
+    std::string stamp;
+    if (dictionary == DictionaryState::ready) texturesStamp = state.dictionary.stamp;
+    else if (!path.empty() && stampOfFile(path.c_str(), stamp)) texturesStamp = stamp;
     json::array tables;
     for (const std::string& name : tableTextsInFolder()) tables.emplace_back(name);
+    json::array fontFiles;
+    for (const std::string& name : fontFilesInFolder()) fontFiles.emplace_back(asUtf8(name));
     const std::string note = missingTargetListNote();
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
                                      {"texts", json::value_from(gxtFilesInFolder())},
@@ -134,7 +140,9 @@ HttpResponse folderResponse(StudioState& state) {
                                      {"fonts", fonts},
                                      {"tables", tables},
                                      {"targets", targetsInFolder()},
-                                     {"targetsNote", note.empty() ? json::value(nullptr) : json::value(note)}});
+                                     {"targetsNote", note.empty() ? json::value(nullptr) : json::value(note)},
+                                     {"texturesStamp", texturesStamp},
+                                     {"fontFiles", fontFiles}});
 }
 
 HttpResponse readTableResponse(const std::string& name) {

@@ -259,9 +259,15 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
     GxtText text;
     if (!readListedGxt(gxtName, text, refusal)) return refusal;
     // Without the dictionary the empty cells are not looked for; the rest holds.
+    // A draft named is looked at instead.
     std::string why;
     const TextureDictionary* textures =
         refreshDictionary(state.dictionary, why) == DictionaryState::ready ? &state.dictionary.textures : nullptr;
+    const json::value* draft = request.if_contains("draft");
+    if (draft != nullptr && !draft->is_null()) {
+        textures = texturesOfRequest(state, request, refusal);
+        if (textures == nullptr) return refusal;
+    }
 
     std::unordered_map<std::string, const GxtEntry*> byKey;
     for (const GxtEntry& entry : text.entries) byKey.emplace(entry.key, &entry);
@@ -325,9 +331,10 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     }
     int skipped = 0;
     if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal)) return refusal;
-    if (!dictionaryReady(state, refusal)) return refusal;
-    if (textureOfFont(state, style.font, refusal) == nullptr) return refusal;
-    preview.textures = &state.dictionary.textures;
+    const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
+    if (textures == nullptr) return refusal;
+    if (textureOfFont(*textures, style.font, refusal) == nullptr) return refusal;
+    preview.textures = textures;
     preview.table = &table;
 
     Canvas canvas{};
@@ -339,5 +346,15 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     }
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
+    if (skipped > 0) {
+        // Only a "text" skips characters; a text file's codes are the game's own.
+        const json::value* text = request.if_contains("text");
+        CharMap map{};
+        bool mapGiven = false;
+        if (text != nullptr && text->is_string() && mapOfRequest(request, map, mapGiven, refusal)) {
+            response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters",
+                                                  skippedCharacterNames(std::string(text->get_string()), mapGiven ? &map : nullptr)});
+        }
+    }
     return response;
 }

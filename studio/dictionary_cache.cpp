@@ -30,6 +30,20 @@ bool findEntry(const std::string& folder, const char* name, bool wantFolder, std
 
 }  // namespace
 
+bool decodeFontTextures(const std::string& bytes, TextureDictionary& textures, std::string& why) {
+    const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    const FileBytes file = fileBytesOf(span);
+    // Only the fonts' textures are decoded: a dictionary may hold many more.
+    bool usable = listTextureDictionary(file, textures, why);
+    for (int id = 0; usable && id < 3; ++id) {
+        Texture* texture = findTexture(textures, kFontFaces[id].textureName);
+        if (texture != nullptr && texture->rgba.empty()) usable = decodeTextureOf(file, *texture, why);
+    }
+    return usable;
+}
+
+bool findModelsFolder(std::string& path) { return findEntry(".", "models", true, path); }
+
 bool findDictionaryPath(std::string& path) {
     std::string models;
     std::string fonts;
@@ -55,15 +69,7 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
     const std::string stamp = stampOfBytes(bytes);
     if (path == cache.path && stamp == cache.stamp) return DictionaryState::ready;
     cache = DictionaryCache{};
-    const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
-    const FileBytes file = fileBytesOf(span);
-    // Only the fonts' textures are decoded: a dictionary may hold many more.
-    bool usable = listTextureDictionary(file, cache.textures, why);
-    for (int id = 0; usable && id < 3; ++id) {
-        Texture* texture = findTexture(cache.textures, kFontFaces[id].textureName);
-        if (texture != nullptr && texture->rgba.empty()) usable = decodeTextureOf(file, *texture, why);
-    }
-    if (!usable) {
+    if (!decodeFontTextures(bytes, cache.textures, why)) {
         cache = DictionaryCache{};
         why = path + ": " + why;
         return DictionaryState::unreadable;

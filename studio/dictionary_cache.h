@@ -22,6 +22,13 @@ enum class DictionaryState {
 // Looks for the dictionary afresh and brings the cache up to its content.
 DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why);
 
+// The dictionary's bytes as its fonts' textures: every texture listed, the
+// fonts' decoded; false, with why, when they cannot be.
+bool decodeFontTextures(const std::string& bytes, TextureDictionary& textures, std::string& why);
+
 // The dictionary's path in the working folder, "models/fonts.txd" in any
 // letter case, as the folder spells it; false when there is none.
 bool findDictionaryPath(std::string& path);
+
+// The folder "models" in any letter case, as the folder spells it.
+bool findModelsFolder(std::string& path);

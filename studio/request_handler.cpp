@@ -11,6 +11,7 @@
 #include "file_opening.h"
 #include "font_faces.h"
 #include "request_target.h"
+#include "server.h"
 #include "web_files.h"
 
 namespace {
@@ -123,6 +124,13 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
     if (post && path == "/api/executable/read") return readExecutableResponse(request.body);
     if (post && path == "/api/executable/write") return writeExecutableResponse(request.body);
     if (get && path == "/api/live") return liveResponse();
+    if (post && path == "/api/forge") return forgeResponse(state, request.body);
+    if (request.method == "PUT" && path == "/api/font") {
+        const std::string* name = queryValue(target, "name");
+        if (name == nullptr) return errorResponse(400, "?name=NAME is missing");
+        return fontUploadResponse(*name, request.body);
+    }
+    if (path.compare(0, 11, "/api/draft/") == 0) return draftResponse(state, request.method, path, request.body);
     if (post && path == "/api/quit") {
         state.quitRequested = true;
         return HttpResponse{200, "application/json; charset=utf-8", {}, "{\"quit\":true}"};
@@ -134,7 +142,7 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
 
 HttpResponse decide(StudioState& state, const HttpRequest& request) {
     if (!hostIsOurs(state, request)) return errorResponse(403, "the Host header must be 127.0.0.1 or localhost with the port");
-    if (request.method == "POST" && !originIsOurs(state, request)) return errorResponse(403, "a request from another site");
+    if (request.method != "GET" && !originIsOurs(state, request)) return errorResponse(403, "a request from another site");
     RequestTarget target;
     if (!parseRequestTarget(request.target, target)) return errorResponse(400, "a %-escape in the address is broken");
     // The address the program prints: it hands the page its cookie.
@@ -156,6 +164,13 @@ HttpResponse decide(StudioState& state, const HttpRequest& request) {
 
 std::string tokenCookie(const std::string& token) {
     return std::string(kCookieName) + "=" + token + "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+std::size_t largestBodyOf(const std::string& method, const std::string& target) {
+    // Only a font's upload carries more than a table's JSON.
+    const bool font = method == "PUT" && target.compare(0, 9, "/api/font") == 0 &&
+                      (target.size() == 9 || target[9] == '?');
+    return font ? kLargestFontBody : kLargestRequestBody;
 }
 
 HttpResponse handleRequest(StudioState& state, const HttpRequest& request) {

@@ -10,3 +10,9 @@ HttpResponse handleRequest(StudioState& state, const HttpRequest& request);
 
 // The cookie that GET /?token= sets.
 std::string tokenCookie(const std::string& token);
+
+// A font's upload, PUT /api/font, may carry up to 64 MiB.
+constexpr std::size_t kLargestFontBody = 64u << 20;
+
+// The largest body the request of method and target may carry.
+std::size_t largestBodyOf(const std::string& method, const std::string& target);

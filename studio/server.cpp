@@ -5,6 +5,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <list>
@@ -61,6 +62,7 @@ public:
 
 private:
     void readRequest();
+    void onHead(beast::error_code error);
     void onRead(beast::error_code error);
     void refuse(int status, const char* why);
     void drain();
@@ -77,6 +79,7 @@ private:
     boost::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
     bool closeAfterAnswer_ = false;
+    std::size_t bodyLimit_ = kLargestRequestBody;
     char scrap_[4096];
 };
 
@@ -109,15 +112,33 @@ void Connection::readRequest() {
     if (listed_) list_.idleFirst.splice(list_.idleFirst.end(), list_.idleFirst, place_);
     parser_.emplace();
     parser_->header_limit(kLargestRequestHead);
-    parser_->body_limit(kLargestRequestBody);
+    // The parser compares a Content-Length with the limit as soon as it has
+    // the head: the largest any request may have, lowered once the head
+    // tells which request it is.
+    parser_->body_limit(kLargestFontBody);
     stream_.expires_after(std::chrono::seconds(kRequestSeconds));
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
+}
+
+// The head tells how large a body this request may have.
+void Connection::onHead(beast::error_code error) {
+    if (error) return onRead(error);
+    const auto& head = parser_->get();
+    bodyLimit_ = largestBodyOf(std::string(head.method_string()), std::string(head.target()));
+    const boost::optional<std::uint64_t> length = parser_->content_length();
+    if (length && *length > bodyLimit_) return onRead(http::error::body_limit);
+    parser_->body_limit(bodyLimit_);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
 }
 
 void Connection::onRead(beast::error_code error) {
     if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
-    if (error == http::error::body_limit) return refuse(413, "the request body is larger than 1 MiB");
+    if (error == http::error::body_limit) {
+        return refuse(413, bodyLimit_ > kLargestRequestBody ? "the request body is larger than 64 MiB"
+                                                            : "the request body is larger than 1 MiB");
+    }
     if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
         return close();
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dictionary_cache.h"
+#include "forge_drafts.h"
 
 struct StudioState {
     std::string token;   // 32 hex digits, new at each start
@@ -11,4 +12,5 @@ struct StudioState {
     bool quitRequested;  // set by POST /api/quit: the server ends after answering
     bool pageOpened;     // set once the printed address was asked for with its token
     DictionaryCache dictionary;
+    ForgeDrafts drafts;  // the Forge panel's, newest last
 };

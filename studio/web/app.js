@@ -24,6 +24,7 @@ const state = {
   proposal: null,          // a suggestion shown as a difference: list of changes
   drag: null,              // { index, before } while a marker is dragged
   lastPreview: null,       // the ImageBitmap drawn last
+  draft: null,             // the Forge panel's draft shown instead of the folder's dictionary: { id, stamp, fonts }
   previewsDrawn: 0,
 };
 
@@ -175,6 +176,7 @@ function drawCanvases() {
     saved: state.saved[font].prop,
     compare: state.compare ? state.compare[font].prop : null,
     proposed: proposedWidths(font),
+    marked: forgeMarks(font),
     selected: state.selected,
     extra: state.extra,
   });
@@ -289,7 +291,7 @@ async function loadTexture(font) {
   const image = new Image();
   image.src = api.textureUrl(font);
   await image.decode();
-  state.textures[font] = { image, width: image.naturalWidth, height: image.naturalHeight };
+  if (!state.draft) state.textures[font] = { image, width: image.naturalWidth, height: image.naturalHeight };
 }
 
 let texturesLoaded = false;

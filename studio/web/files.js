@@ -87,6 +87,7 @@ async function refreshFolder() {
   try {
     state.folder = await api.folder();
     fillChoices();
+    fillForge();
   } catch (failure) {
     failed('Cannot read the folder', failure);
   }

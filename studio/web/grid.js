@@ -111,7 +111,7 @@ function drawMarker(context, x, box, color, dashed) {
 
 // Draws the grid: the texture's cells, the width markers (changed ones, the
 // compared table's and the proposed ones told apart) and the selection.
-// view: { layout, image, widths, saved, compare, proposed, selected, extra }.
+// view: { layout, image, widths, saved, compare, proposed, marked, selected, extra }.
 function drawGrid(canvas, view) {
   const { layout } = view;
   if (canvas.width !== layout.width) canvas.width = layout.width;
@@ -152,6 +152,18 @@ function drawGrid(canvas, view) {
     const changed = view.saved[index] !== width;
     const selected = index === view.selected;
     drawMarker(context, markerX(layout, box, width), box, selected ? '#ffd84a' : changed ? '#ff9a3c' : '#4cc3ff', false);
+  }
+  // The glyphs a forge's report names: a red corner.
+  if (view.marked) {
+    context.fillStyle = '#ff5a5a';
+    for (const index of view.marked.keys()) {
+      const box = cellBox(layout, index);
+      context.beginPath();
+      context.moveTo(box.x + box.width - 9, box.y);
+      context.lineTo(box.x + box.width, box.y);
+      context.lineTo(box.x + box.width, box.y + 9);
+      context.fill();
+    }
   }
   for (const index of [...view.extra, view.selected]) {
     const box = cellBox(layout, index);

@@ -39,7 +39,8 @@ function previewFont() {
 function previewMissing() {
   if (!state.folder) return [];
   const font = previewFont();
-  return FONTS.filter((face) => (font === 'all' || font === face.key) && !state.folder.fonts[face.key])
+  const drawn = state.draft ? state.draft.fonts : state.folder.fonts;
+  return FONTS.filter((face) => (font === 'all' || font === face.key) && !drawn[face.key])
     .map((face) => face.title);
 }
 

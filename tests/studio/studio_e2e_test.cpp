@@ -192,7 +192,7 @@ TEST_F(StudioE2e, TheFolderListsTheDictionaryTablesAndTargetsAsFound) {
         "\"textures\":\"Models/FONTS.TXD\",\"fonts\":{\"bank\":true,\"pager\":true,\"heading\":true},"
         "\"tables\":[\"b table.txt\",\"fontsLIVE.dat\"],"
         "\"targets\":[{\"id\":0,\"name\":\"first\",\"file\":\"game.exe\",\"offset\":\"0x2A40\"},"
-        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}],\"targetsNote\":null}";
+        "{\"id\":2,\"name\":\"third\",\"file\":\"other.exe\",\"offset\":\"0xABC\"}],\"targetsNote\":null,";
     EXPECT_NE(answer.body.find(expected), std::string::npos) << answer.body;
     EXPECT_EQ(answer.body.rfind("{\"folder\":\"", 0), 0u) << answer.body;
     EXPECT_EQ(answer.header("content-type"), "application/json; charset=utf-8");
@@ -207,7 +207,7 @@ TEST_F(StudioE2e, AFolderWithoutDictionaryOrListStillAnswers) {
         "There is no IntrvlAddr.dat in the game folder, so no executable is listed: Glyphscout --append gta3.exe "
         "writes its line.";
     EXPECT_NE(answer.body.find("\"textures\":null,\"fonts\":{\"bank\":false,\"pager\":false,\"heading\":false},"
-                               "\"tables\":[],\"targets\":[],\"targetsNote\":\"" + noList + "\"}"),
+                               "\"tables\":[],\"targets\":[],\"targetsNote\":\"" + noList + "\","),
               std::string::npos)
         << answer.body;
     EXPECT_EQ(request("GET", "/api/texture/bank.png").status, 404);

@@ -1,4 +1,5 @@
 // The page's cases in Debian's Chromium, over CDP.
+import { forgeCases } from './forge_cases.mjs';
 import { intentCases } from './intent_cases.mjs';
 import { pageCases } from './page_cases.mjs';
 import { textCases } from './text_cases.mjs';
@@ -8,4 +9,5 @@ if (browsersWanted().includes('chromium')) {
   pageCases('chromium');
   intentCases('chromium');
   textCases('chromium');
+  forgeCases('chromium');
 }

@@ -23,6 +23,15 @@ const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 // What a failed case left running, ended by the next afterEach.
 const leftovers = [];
 
+// Ends what a failed case left running.
+export async function endLeftovers() {
+  for (const { folder, studio, page } of leftovers.splice(0)) {
+    if (page) await closePage(page).catch(() => {});
+    if (studio) studio.child.kill('SIGKILL');
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // One folder, one program and one page for a case; the page may show no error.
 export async function session(browser, t, { allowed = [], prepare, ready = true } = {}) {
   const folder = sampleFolder();

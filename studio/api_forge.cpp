@@ -1,0 +1,359 @@
+// The Forge panel's requests: fonts in the folder and uploaded, dictionaries
+// drawn into drafts through Glyphforge's own code, and a draft saved over the
+// folder's dictionary with the one it replaces kept.
+#include <algorithm>
+#include <boost/json.hpp>
+#include <cmath>
+#include <cstdlib>
+
+#include "api.h"
+#include "api_json.h"
+#include "api_response.h"
+#include "content_stamp.h"
+#include "file_access.h"
+#include "folder_listing.h"
+#include "font_faces.h"
+#include "forge_in_memory.h"
+#include "http_exchange.h"
+#include "new_file.h"
+#include "png_file.h"
+#include "table_name.h"
+#include "utf8_text.h"
+#include "whole_file.h"
+#include "whole_file_read.h"
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::size_t kLargestFont = 64u << 20;
+constexpr std::size_t kLargestBase = 512u << 20;
+constexpr const char* kFontsFolder = "fonts";
+constexpr double kLargestEm = 1024;
+constexpr double kLargestAxisValue = 32767;
+// Backups are .bak, .bak2 … up to this; a folder with that many wants a look.
+constexpr int kLastBackup = 999;
+
+bool hasFontExtension(const std::string& name) {
+    if (name.size() < 5) return false;
+    const std::string extension = name.substr(name.size() - 4);
+    return equalsIgnoringCase(extension, ".ttf") || equalsIgnoringCase(extension, ".otf") ||
+           equalsIgnoringCase(extension, ".ttc");
+}
+
+bool isFontName(const std::string& name) { return isPlainFileName(name) && hasFontExtension(name); }
+
+bool isListedFont(const std::string& path) {
+    std::FILE* file = openRegularFile(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::uint64_t size = 0;
+    const bool small = fileSizeOf(file, size) && size <= kLargestFont;
+    std::fclose(file);
+    return small;
+}
+
+void addFontsOf(const std::string& folder, const std::string& prefix, std::vector<std::string>& names) {
+    std::vector<FolderEntry> entries;
+    if (!listFolder(folder, entries)) return;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isRegularFile && !entry.isLink && isFontName(entry.name) && isListedFont(prefix + entry.name)) {
+            names.push_back(prefix + entry.name);
+        }
+    }
+}
+
+// "NAME" or "fonts/NAME" as the listing gives them; never another path.
+bool isFontPath(const std::string& path) {
+    const std::string prefix = std::string(kFontsFolder) + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) return isFontName(path.substr(prefix.size()));
+    return isFontName(path);
+}
+
+json::array slotsOf(const std::vector<int>& slots) {
+    json::array codes;
+    for (int slot : slots) codes.emplace_back(slot + 32);
+    return codes;
+}
+
+// What each drawn font's report line counts, glyph by glyph, as game codes.
+json::object glyphsOfReport(const ForgeOutput& output, const ForgeInput& input) {
+    json::object glyphs;
+    for (int id = 0; id < kFontCount; ++id) {
+        if (!input.drawn[id]) continue;
+        glyphs[kFontFaces[id].option] = json::object{{"missing", slotsOf(output.missingSlots[id])},
+                                                     {"lost", slotsOf(output.lostSlots[id])},
+                                                     {"shifted", slotsOf(output.shiftedSlots[id])},
+                                                     {"cutOff", slotsOf(output.cutOffSlots[id])}};
+    }
+    return glyphs;
+}
+
+json::value ppemOf(std::int32_t ppem64) { return ppem64 > 0 ? json::value(ppem64 / 64.0) : json::value(nullptr); }
+
+// "em": {"bank": 63.5, ...} and "all"; each 1 to 1024 pixels per em, in
+// 64ths rounded to the nearest as Glyphforge's --em (x × 64 is exact).
+bool emOfRequest(const json::object& request, std::int32_t (&em64)[3], std::string& why) {
+    const json::value* value = request.if_contains("em");
+    if (value == nullptr || value->is_null()) return true;
+    why = "\"em\" must be an object of bank, pager, heading or all, each 1 to 1024 pixels per em";
+    if (!value->is_object()) return false;
+    for (const auto& member : value->get_object()) {
+        const std::string font(member.key());
+        if (!member.value().is_number()) return false;
+        const double pixels = member.value().to_number<double>();
+        if (!(pixels >= 1 && pixels <= kLargestEm)) return false;
+        bool known = false;
+        for (int id = 0; id < kFontCount; ++id) {
+            if (fontOptionNames(font.c_str(), id)) {
+                em64[id] = static_cast<std::int32_t>(std::round(pixels * 64));
+                known = true;
+            }
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
+// The folder's dictionary whole, with its path and stamp; false with the answer.
+bool readFolderDictionary(std::string& path, std::string& bytes, HttpResponse& refusal) {
+    if (!findDictionaryPath(path)) {
+        refusal = errorResponse(404, "the folder has no models/fonts.txd to draw over");
+        return false;
+    }
+    switch (readWholeFile(path.c_str(), kLargestBase, bytes)) {
+        case WholeRead::read: return true;
+        case WholeRead::missing: refusal = errorResponse(404, "[Error] " + path + ": cannot be opened (no regular file)"); break;
+        case WholeRead::unreadable: refusal = errorResponse(400, "[Error] " + path + ": cannot be read"); break;
+        case WholeRead::tooLarge:
+            refusal = errorResponse(400, "[Error] " + path + ": is larger than any texture dictionary of the game (512 MB)");
+            break;
+    }
+    return false;
+}
+
+HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::string& file) {
+    ForgeDraft* draft = findDraft(state.drafts, id);
+    if (draft == nullptr) return errorResponse(404, "no draft " + std::to_string(id) + " (only the last 4 are kept)");
+    for (int font = 0; font < kFontCount; ++font) {
+        if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font, kPngQuickLevel);
+    }
+    return errorResponse(404, "no such texture: " + file);
+}
+
+// Keeps the bytes the save replaces as PATH.bak, or PATH.bak2, .bak3 … when
+// that exists: a backup is never overwritten.
+bool keepBackup(const std::string& path, const std::string& bytes, std::string& backup, std::string& why) {
+    for (int number = 1; number <= kLastBackup; ++number) {
+        backup = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
+        bool taken = false;
+        if (writeNewFile(backup.c_str(), bytes.data(), bytes.size(), taken, why)) return true;
+        if (!taken) {
+            why = backup + " cannot be written: " + why;
+            return false;
+        }
+    }
+    why = path + " has backups up to .bak" + std::to_string(kLastBackup) + " already: move some away first";
+    return false;
+}
+
+HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::string& body) {
+    json::object request;
+    std::string why;
+    if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
+    const json::value* stamp = request.if_contains("stamp");
+    if (stamp == nullptr || !(stamp->is_null() || stamp->is_string())) {
+        return errorResponse(400, "\"stamp\" must be the dictionary's stamp from /api/folder, or null for a folder without one");
+    }
+    const ForgeDraft* draft = findDraft(state.drafts, id);
+    if (draft == nullptr) return errorResponse(404, "no draft " + std::to_string(id) + " (only the last 4 are kept)");
+    const std::string given = stamp->is_string() ? std::string(stamp->get_string()) : std::string();
+    if (!draft->baseStamp.empty() && draft->baseStamp != given) {
+        return errorResponse(409, "the draft was drawn over another models/fonts.txd than this one: draw it again");
+    }
+    std::string path;
+    std::string current;
+    std::string backup;
+    // Compared just before the write: a dictionary changed on disk is never overwritten.
+    if (findDictionaryPath(path)) {
+        if (stamp->is_null()) return errorResponse(409, path + " exists already");
+        if (readWholeFile(path.c_str(), kLargestBase, current) != WholeRead::read) {
+            return errorResponse(409, path + " is no longer there to be replaced");
+        }
+        if (stampOfBytes(current) != given) return errorResponse(409, path + " changed on disk since it was read");
+        if (!keepBackup(path, current, backup, why)) return errorResponse(400, "[Error] " + why + "; nothing was written");
+    } else {
+        if (!stamp->is_null()) return errorResponse(409, "models/fonts.txd is no longer there to be replaced");
+        std::string models = "models";
+        if (!findModelsFolder(models) && !createFolders("models", why)) {
+            return errorResponse(400, "[Error] models: cannot be made: " + why);
+        }
+        path = models + "/fonts.txd";
+    }
+    if (!writeWholeFile(path.c_str(), draft->bytes.data(), draft->bytes.size(), why)) {
+        return errorResponse(400, "[Error] " + path + ": cannot be written: " + why);
+    }
+    json::value kept = nullptr;
+    if (!backup.empty()) kept = asUtf8(backup);
+    return jsonResponse(json::object{{"textures", asUtf8(path)}, {"backup", kept}, {"stamp", stampOfBytes(draft->bytes)}});
+}
+
+}  // namespace
+
+std::vector<std::string> fontFilesInFolder() {
+    std::vector<std::string> names;
+    addFontsOf(".", "", names);
+    addFontsOf(kFontsFolder, std::string(kFontsFolder) + "/", names);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const ForgeDraft* draftOfRequest(StudioState& state, const json::value& id, HttpResponse& refusal) {
+    if (!id.is_int64() && !id.is_uint64()) {
+        refusal = errorResponse(400, "\"draft\" must be a draft's id");
+        return nullptr;
+    }
+    const long long number = id.is_int64() ? id.get_int64() : -1;
+    const ForgeDraft* draft = number > 0 && number <= 0xFFFFFFFFll ? findDraft(state.drafts, static_cast<unsigned>(number)) : nullptr;
+    if (draft == nullptr) refusal = errorResponse(404, "no such draft (only the last 4 are kept)");
+    return draft;
+}
+
+HttpResponse fontUploadResponse(const std::string& name, const std::string& body) {
+    if (!isFontName(name)) {
+        return errorResponse(400, "not a font file name (letters, digits, - _ . and space, ending .ttf, .otf or .ttc): " + name);
+    }
+    if (body.size() > kLargestFont) return errorResponse(413, "[Error] " + name + ": is larger than any font this program reads (64 MB)");
+    std::string why;
+    std::vector<ForgeFaceName> faces;
+    if (!listForgeFaces(ByteSpan{reinterpret_cast<const unsigned char*>(body.data()), body.size()}, faces, why)) {
+        return errorResponse(400, "[Error] " + name + ": " + why + "; it was not kept");
+    }
+    if (!createFolders(kFontsFolder, why)) return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": cannot be made: " + why);
+    const std::string path = std::string(kFontsFolder) + "/" + name;
+    bool taken = false;
+    if (!writeNewFile(path.c_str(), body.data(), body.size(), taken, why)) {
+        if (taken) return errorResponse(409, path + " exists already");
+        return errorResponse(400, "[Error] " + path + ": cannot be written: " + why);
+    }
+    return jsonResponse(json::object{{"file", path}});
+}
+
+HttpResponse forgeResponse(StudioState& state, const std::string& body) {
+    json::object request;
+    std::string why;
+    if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
+    const json::value* file = request.if_contains("file");
+    if (file == nullptr || !file->is_string() || !isFontPath(std::string(file->get_string()))) {
+        return errorResponse(400, "\"file\" must be a font the folder lists: \"NAME\" or \"fonts/NAME\"");
+    }
+    ForgeInput input;
+    input.fontName = std::string(file->get_string());
+    long long face = 0;
+    if (request.contains("face") && !integerMember(request, "face", 0, 65535, face, why)) return errorResponse(400, why);
+    input.face = static_cast<unsigned>(face);
+    const json::value* draw = request.if_contains("draw");
+    if (draw != nullptr && !draw->is_null()) {
+        bool known = false;
+        for (int id = 0; id < kFontCount; ++id) {
+            input.drawn[id] = draw->is_string() && fontOptionNames(draw->get_string().c_str(), id);
+            known = known || input.drawn[id];
+        }
+        if (!known) return errorResponse(400, "\"draw\" takes bank, pager, heading or all");
+    }
+    if (!emOfRequest(request, input.em64, why)) return errorResponse(400, why);
+    const json::value* axis = request.if_contains("axis");
+    if (axis != nullptr && !axis->is_null()) {
+        if (!axis->is_object()) return errorResponse(400, "\"axis\" must be an object of TAG: VALUE");
+        for (const auto& member : axis->get_object()) {
+            const double value = member.value().is_number() ? member.value().to_number<double>() : 0;
+            if (!member.value().is_number() || member.key().size() != 4 || !(std::fabs(value) <= kLargestAxisValue)) {
+                return errorResponse(400, "\"axis\" must be an object of four-character tags and numbers");
+            }
+            // In 16.16, rounded to the nearest as Glyphforge's --axis (x × 65536 is exact).
+            input.axes.push_back(ForgeAxis{std::string(member.key()), static_cast<std::int32_t>(std::round(value * 65536))});
+        }
+    }
+    HttpResponse refusal{};
+    CharMap map{};
+    bool mapGiven = false;
+    if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
+    if (!mapGiven && !charMapByName("game", map, why)) return errorResponse(400, why);
+    input.map = map;
+    PropTable table{};
+    if (request.contains("fonts")) {
+        if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
+        input.baseTable = &table;
+    }
+    std::string basePath;
+    bool overBase = findDictionaryPath(basePath);
+    const json::value* base = request.if_contains("base");
+    if (base != nullptr && !base->is_null()) {
+        if (!base->is_bool()) return errorResponse(400, "\"base\" must be true (over the folder's dictionary) or false (a new one)");
+        overBase = base->get_bool();
+    }
+
+    std::vector<unsigned char> fontBytes;
+    switch (readWholeFile(input.fontName.c_str(), kLargestFont, fontBytes)) {
+        case WholeFileRead::read: break;
+        case WholeFileRead::missing:
+            return errorResponse(404, "[Error] " + input.fontName + ": cannot be opened (no regular file); nothing was drawn");
+        case WholeFileRead::unreadable:
+            return errorResponse(400, "[Error] " + input.fontName + ": cannot be read; nothing was drawn");
+        case WholeFileRead::tooLarge:
+            return errorResponse(400, "[Error] " + input.fontName + ": is larger than any font this program reads (64 MB); nothing was drawn");
+    }
+    input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
+    std::string baseBytes;
+    std::string baseStamp;
+    ByteSpan baseSpan{nullptr, 0};
+    if (overBase) {
+        if (!readFolderDictionary(basePath, baseBytes, refusal)) return refusal;
+        baseStamp = stampOfBytes(baseBytes);
+        baseSpan = ByteSpan{reinterpret_cast<const unsigned char*>(baseBytes.data()), baseBytes.size()};
+        input.base = &baseSpan;
+        input.baseName = basePath;
+    }
+    ForgeOutput output;
+    if (!forgeInMemory(input, output)) return errorResponse(400, "[Error] " + output.error);
+    std::vector<ForgeFaceName> faces;
+    json::array faceList;
+    if (listForgeFaces(input.font, faces, why)) {
+        for (const ForgeFaceName& face : faces) {
+            faceList.emplace_back(json::object{{"index", face.index}, {"family", asUtf8(face.family)}, {"style", asUtf8(face.style)}});
+        }
+    }
+    ForgeDraft* draft = keepDraft(state.drafts, std::string(output.dictionary.begin(), output.dictionary.end()), baseStamp, why);
+    if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
+    json::array report;
+    for (const std::string& line : output.report) report.emplace_back(asUtf8(line));
+    json::value stamp = nullptr;
+    if (!baseStamp.empty()) stamp = baseStamp;
+    return jsonResponse(json::object{{"draft", draft->id},
+                                     {"fonts", fontsToJson(output.table)},
+                                     {"report", report},
+                                     {"ppem", json::object{{"bank", ppemOf(output.ppem64[0])},
+                                                           {"pager", ppemOf(output.ppem64[1])},
+                                                           {"heading", ppemOf(output.ppem64[2])}}},
+                                     {"glyphs", glyphsOfReport(output, input)},
+                                     {"faces", faceList},
+                                     {"stamp", stamp}});
+}
+
+HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body) {
+    // /api/draft/ID/texture/FONT.png or /api/draft/ID/save
+    const std::string prefix = "/api/draft/";
+    std::size_t at = prefix.size();
+    unsigned long long id = 0;
+    while (at < path.size() && path[at] >= '0' && path[at] <= '9' && at - prefix.size() < 9) {
+        id = id * 10 + static_cast<unsigned>(path[at] - '0');
+        ++at;
+    }
+    if (at == prefix.size() || at >= path.size() || path[at] != '/') return errorResponse(404, "no such request: " + method + " " + path);
+    const std::string rest = path.substr(at + 1);
+    const std::string texture = "texture/";
+    if (method == "GET" && rest.compare(0, texture.size(), texture) == 0) {
+        return draftTextureResponse(state, static_cast<unsigned>(id), rest.substr(texture.size()));
+    }
+    if (method == "POST" && rest == "save") return draftSaveResponse(state, static_cast<unsigned>(id), body);
+    return errorResponse(404, "no such request: " + method + " " + path);
+}

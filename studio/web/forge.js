@@ -1,0 +1,312 @@
+// The Forge panel: a font drawn into the game's textures by the program, as
+// Glyphforge draws it. Each change draws a new draft; the grid and the
+// preview show it, its widths become unsaved changes of the open table, and
+// "Save the dictionary" writes it over models/fonts.txd.
+'use strict';
+
+const forge = {
+  em: [null, null, null],  // pixels per em set by the user, null for the rule's
+  ppem: [null, null, null],  // what the last draft was drawn at
+  report: [],
+  marked: [new Map(), new Map(), new Map()],  // per font: glyph index → what the report says of it
+  drafted: 0,  // drafts shown so far
+};
+
+// What a draft's "glyphs" lists per font, and the words the page shows.
+const FORGE_KINDS = [['missing', 'missing from the font'], ['lost', 'lost (no ink at this size)'],
+  ['shifted', 'shifted right (ink left of the cell)'], ['cutOff', 'cut off at the cell\'s edge']];
+
+function forgeRequestOf() {
+  const body = {
+    file: $('forge-font').value,
+    face: Math.max(0, Number.parseInt($('forge-face').value, 10) || 0),
+    map: $('forge-map').value,
+    draw: $('forge-draw').value,
+    base: $('forge-base').value === 'base',
+    fonts: copyTable(state.saved),
+  };
+  const em = {};
+  FONTS.forEach((face, font) => { if (forge.em[font] !== null) em[face.key] = forge.em[font]; });
+  if (Object.keys(em).length > 0) body.em = em;
+  return body;
+}
+
+async function loadDraftTextures(id) {
+  return Promise.all(FONTS.map(async (face) => {
+    const image = new Image();
+    image.src = `api/draft/${id}/texture/${face.key}.png`;
+    await image.decode();
+    return { image, width: image.naturalWidth, height: image.naturalHeight };
+  }));
+}
+
+// One draft at a time; a change while one is drawn is drawn next.
+const runForge = latestWins(async (request) => {
+  let answer;
+  let textures;
+  try {
+    answer = await apiRequest('POST', 'api/forge', request.body);
+    textures = await loadDraftTextures(answer.draft);
+  } catch (failure) {
+    failed('Forge', failure);
+    $('forge-save').disabled = true;
+    return;
+  }
+  state.draft = { id: answer.draft, stamp: answer.stamp, fonts: { bank: true, pager: true, heading: true } };
+  state.textures = textures;
+  showMapInPreview(request.body.map);
+  forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
+  forge.report = answer.report;
+  markReport(answer.glyphs);
+  showFaces(answer.faces);
+  showForge();
+  $('forge-save').disabled = false;
+  // The draft's widths as one step of the history; none changed, it still redraws.
+  const changes = [];
+  for (let font = 0; font < FONTS.length; ++font) {
+    for (let position = 0; position <= PROP_COUNT; ++position) {
+      changes.push({ font, position, after: valueAt(answer.fonts, font, position) });
+    }
+  }
+  const steps = state.undo.length;
+  change(changes);
+  if (state.undo.length === steps) changed();
+  // How far the draft's ink reaches, for the notes, after the grid is drawn.
+  api.suggest(emptyTable(), 0).then((answer) => { state.ink = answer.fonts; }, () => { state.ink = null; })
+    .then(() => { if (state.draft && state.draft.id === answer.draft) render(); });
+  // Counted once the grid is drawn from it: at the frame render() asked for.
+  requestAnimationFrame(() => {
+    forge.drafted += 1;
+    document.body.dataset.drafts = String(forge.drafted);
+    document.body.dataset.draftLatency = (performance.now() - request.madeAt).toFixed(1);
+  });
+  setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
+});
+
+// The preview reads the game's text through the map the font was drawn with.
+function showMapInPreview(map) {
+  state.map = map;
+  const select = $('preview-map');
+  if (mapChoiceValue() !== map) {
+    let fileOption = $('preview-map-file');
+    if (!fileOption) {
+      fileOption = document.createElement('option');
+      fileOption.id = 'preview-map-file';
+      select.insertBefore(fileOption, select.querySelector('option[value="ask"]'));
+    }
+    fileOption.value = `file:${map}`;
+    fileOption.textContent = map;
+  }
+  select.value = mapChoiceValue();
+}
+
+function scheduleForge() {
+  if (!$('forge-font').value) return;
+  runForge({ body: forgeRequestOf(), madeAt: performance.now() });
+}
+
+// The glyphs the report counts, by font: glyph index → what it says of them.
+function markReport(glyphs) {
+  forge.marked = FONTS.map((face) => {
+    const marks = new Map();
+    const lists = glyphs[face.key];
+    if (!lists) return marks;
+    for (const [kind, words] of FORGE_KINDS) {
+      for (const code of lists[kind]) {
+        const index = code - 32;
+        marks.set(index, marks.has(index) ? `${marks.get(index)}, ${words}` : words);
+      }
+    }
+    return marks;
+  });
+}
+
+// A collection's faces: the field goes up to the last, its name beside it.
+function showFaces(faces) {
+  const field = $('forge-face');
+  field.max = String(Math.max(0, faces.length - 1));
+  const face = faces.find((item) => item.index === Number(field.value));
+  $('forge-face-name').textContent = face ? `${face.family} ${face.style}`.trim() : '';
+}
+
+// The cells the report names for the shown font, for the grid.
+function forgeMarks(font) { return state.draft ? forge.marked[font] : null; }
+
+function showForge() {
+  FONTS.forEach((face, font) => {
+    const value = forge.em[font] !== null ? forge.em[font] : forge.ppem[font];
+    const slider = $(`forge-em-${face.key}`);
+    const field = $(`forge-em-${face.key}-value`);
+    if (value === null || value === undefined) return;
+    if (Number(slider.max) < value) slider.max = String(Math.ceil(value * 2));
+    slider.value = String(value);
+    if (document.activeElement !== field) field.value = String(Math.round(value * 100) / 100);
+  });
+  const list = $('forge-report');
+  list.textContent = '';
+  for (const line of forge.report) {
+    const item = document.createElement('li');
+    item.textContent = line;
+    list.appendChild(item);
+  }
+  // Each listed glyph selects itself in the grid when clicked.
+  const marked = [];
+  FONTS.forEach((face, font) => {
+    for (const [index, kind] of forge.marked[font]) marked.push({ font, index, text: `${face.title} ${glyphName(index)}: ${kind}` });
+  });
+  const marks = $('forge-marked');
+  marks.textContent = '';
+  for (const mark of marked.slice(0, 200)) {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'link';
+    button.textContent = mark.text;
+    button.addEventListener('click', () => {
+      showFont(mark.font);
+      select(mark.index, false);
+    });
+    item.appendChild(button);
+    marks.appendChild(item);
+  }
+}
+
+function setEm(font, value) {
+  if (!Number.isFinite(value) || value < 1 || value > 1024) return;
+  forge.em[font] = value;
+  showForge();
+  scheduleForge();
+}
+
+// A name the program takes: letters, digits, - _ . and space, at most 64.
+function uploadName(name) {
+  const extension = (/\.(ttf|otf|ttc)$/i.exec(name) || [''])[0];
+  const stem = name.slice(0, name.length - extension.length).replace(/[^A-Za-z0-9._ -]/g, '_').replace(/^\.+/, '');
+  return `${(stem || 'font').slice(0, 64 - extension.length)}${extension}`;
+}
+
+async function uploadFont(file) {
+  if (!/\.(ttf|otf|ttc)$/i.test(file.name)) {
+    setStatus(`${file.name}: not a font file (.ttf, .otf or .ttc)`, 'error');
+    return;
+  }
+  const name = uploadName(file.name);
+  let response;
+  try {
+    response = await fetch(`api/font?name=${encodeURIComponent(name)}`, {
+      method: 'PUT', headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin', body: await file.arrayBuffer(),
+    });
+  } catch (failure) {
+    setStatus('Glyphstudio does not answer (has it ended?)', 'error');
+    return;
+  }
+  const answer = await response.json().catch(() => ({}));
+  if (!response.ok) {
+    setStatus(`Cannot add the font: ${answer.error || response.status}`, 'error');
+    if (response.status === 409) chooseForgeFont(`fonts/${name}`);
+    return;
+  }
+  await refreshFolder();
+  chooseForgeFont(answer.file);
+  setStatus(`Added ${answer.file}.`, 'ok');
+}
+
+// The characters: the game's codes, Russian, or a map file in the game
+// folder, asked for by name as the preview asks.
+let forgeMap = 'game';
+async function chooseForgeMap() {
+  const select = $('forge-map');
+  if (select.value === 'ask') {
+    const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
+      [{ label: 'Use', value: 'use' }], forgeMap === 'game' || forgeMap === 'russian' ? '' : forgeMap);
+    if (answer === null || answer.text === '') {
+      select.value = forgeMap;
+      return;
+    }
+    if (![...select.options].some((choice) => choice.value === answer.text)) {
+      const choice = document.createElement('option');
+      choice.value = answer.text;
+      choice.textContent = answer.text;
+      select.insertBefore(choice, select.querySelector('option[value="ask"]'));
+    }
+    select.value = answer.text;
+  }
+  forgeMap = select.value;
+  scheduleForge();
+}
+
+function chooseForgeFont(file) {
+  const select = $('forge-font');
+  if (select.value === file && state.draft) return;
+  if (![...select.options].some((choice) => choice.value === file)) return;
+  select.value = file;
+  forge.em = [null, null, null];
+  scheduleForge();
+}
+
+// The folder's fonts in the list; called whenever the folder is read.
+function fillForge() {
+  const select = $('forge-font');
+  if (!select || !state.folder) return;
+  const keep = select.value;
+  select.textContent = '';
+  option(select, '', state.folder.fontFiles.length ? 'choose a font…' : 'drop a font on the page');
+  for (const file of state.folder.fontFiles) option(select, file, file);
+  select.value = keep;
+  if (select.value !== keep) select.value = '';
+  $('forge-base').querySelector('option[value="base"]').disabled = !state.folder.textures;
+  if (!state.folder.textures) $('forge-base').value = 'new';
+}
+
+async function saveDictionary() {
+  if (!state.draft) return;
+  try {
+    const answer = await apiRequest('POST', `api/draft/${state.draft.id}/save`,
+      { stamp: state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp });
+    await refreshFolder();
+    setStatus(`Wrote ${answer.textures}` + (answer.backup ? `; the old one is kept as ${answer.backup}.` : '.') +
+      ' The game takes it at its next start; save the widths too.', 'ok');
+  } catch (failure) {
+    failed('Cannot save the dictionary', failure);
+  }
+}
+
+function wireForge() {
+  $('forge-font').addEventListener('change', () => chooseForgeFont($('forge-font').value));
+  $('forge-pick').addEventListener('change', (event) => {
+    const [file] = event.target.files;
+    event.target.value = '';
+    if (file) uploadFont(file);
+  });
+  for (const id of ['forge-face', 'forge-draw', 'forge-base']) $(id).addEventListener('change', scheduleForge);
+  $('forge-map').addEventListener('change', chooseForgeMap);
+  FONTS.forEach((face, font) => {
+    $(`forge-em-${face.key}`).addEventListener('input', (event) => setEm(font, Number(event.target.value)));
+    $(`forge-em-${face.key}-value`).addEventListener('change', (event) => setEm(font, Number(event.target.value)));
+    $(`forge-em-${face.key}-rule`).addEventListener('click', () => {
+      forge.em[font] = null;
+      scheduleForge();
+    });
+  });
+  $('forge-save').addEventListener('click', saveDictionary);
+  // A font dropped anywhere on the page is added to the folder's fonts/.
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    const [file] = event.dataTransfer.files;
+    if (file) uploadFont(file);
+  });
+}
+
+document.addEventListener('DOMContentLoaded', wireForge);
+
+// A preview or Suggest request draws from the draft while one is shown.
+function withDraft(body) {
+  return state.draft ? { ...body, draft: state.draft.id } : body;
+}

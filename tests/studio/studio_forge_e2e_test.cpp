@@ -1,0 +1,335 @@
+// Glyphstudio's Forge panel over HTTP, the real program in a scratch folder:
+// every draft's textures and widths, and every saved dictionary, are what
+// Glyphforge makes of the same options, byte for byte. Uploads, backups and
+// stamps leave exactly the files they should.
+// GLYPHSTUDIO_PROGRAM and GLYPHFORGE_PROGRAM name the Windows programs to run
+// under Wine instead.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor_run.h"
+#include "png_image.h"
+#include "prop_text_reader.h"
+#include "studio_client.h"
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The fonts' textures as Glyphlens names their PNGs, by font.
+const char* const kFontKeys[3] = {"bank", "pager", "heading"};
+const char* const kTextureFiles[3] = {"font2.png", "pager.png", "font1.png"};
+
+ProgramRun runForge(const ScratchDir& folder, const std::string& arguments) {
+    return runProgram(folder, programCommand("GLYPHFORGE_PROGRAM", GLYPH_NATIVE_FORGE) + " " + arguments);
+}
+
+ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
+    return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
+}
+
+json::object parsed(const HttpAnswer& answer) {
+    boost::system::error_code error;
+    json::value value = json::parse(answer.body, error);
+    if (error || !value.is_object()) {
+        ADD_FAILURE() << "no JSON object: " << answer.body;
+        return {};
+    }
+    return value.get_object();
+}
+
+// The widths as the text holds them, as /api/table gives them.
+json::value widthsOfText(const std::string& path) {
+    PropTable table{};
+    std::string why;
+    EXPECT_TRUE(readPropTextInto(path.c_str(), table, why)) << path << ": " << why;
+    json::array fonts;
+    for (const FontProps& font : table.font) {
+        json::array prop;
+        for (std::uint16_t width : font.prop) prop.emplace_back(width);
+        fonts.emplace_back(json::object{{"prop", prop}, {"unprop", font.unprop}});
+    }
+    return fonts;
+}
+
+void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
+    EXPECT_GT(expected.width, 0) << what;
+    EXPECT_EQ(got.width, expected.width) << what;
+    EXPECT_EQ(got.height, expected.height) << what;
+    EXPECT_TRUE(got.rgba == expected.rgba) << what << ": the pixels differ";
+}
+
+class StudioForge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ProgramRun sample = runProgram(folder_, GLYPH_MAKE_SAMPLE);
+        ASSERT_EQ(sample.exitStatus, 0) << sample.errors;
+        fs::create_directory(folder_.file("fonts"));
+        fs::copy_file(kDejaVu, folder_.file("fonts/DejaVuSans.ttf"));
+        original_ = readFile(folder_.file("models/fonts.txd"));
+    }
+    void start() {
+        studio_ = std::make_unique<StudioProcess>(folder_.path().string());
+        ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
+    }
+    void TearDown() override {
+        if (studio_ == nullptr || !studio_->started()) return;
+        EXPECT_EQ(studio_->quit(), 0) << "POST /api/quit ends the program with status 0";
+    }
+    HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
+        return studio_->request(method, target, body);
+    }
+    std::string folderStamp() {
+        const json::object folder = parsed(request("GET", "/api/folder"));
+        return folder.contains("texturesStamp") && folder.at("texturesStamp").is_string()
+                   ? std::string(folder.at("texturesStamp").get_string())
+                   : std::string();
+    }
+    // POST /api/forge; the draft's id, after checking its textures and widths
+    // against Glyphforge's run with arguments (which writes NAME.txd and NAME.txt).
+    unsigned forgeLikeGlyphforge(const json::object& options, const std::string& name, const std::string& arguments) {
+        const std::string font(options.at("file").get_string());
+        const ProgramRun forge = runForge(folder_, "\"" + font + "\" --out " + name + ".txd --widths " + name + ".txt " +
+                                                       arguments);
+        EXPECT_EQ(forge.exitStatus, 0) << forge.errors;
+        const HttpAnswer answer = request("POST", "/api/forge", json::serialize(options));
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        if (answer.status != 200) return 0;
+        const json::object drawn = parsed(answer);
+        EXPECT_EQ(drawn.at("fonts"), widthsOfText(folder_.file(name + ".txt"))) << name;
+        std::string report;
+        for (const json::value& line : drawn.at("report").get_array()) report += std::string(line.get_string()) + "\n";
+        EXPECT_EQ(report + "wrote " + name + ".txd and " + name + ".txt\n", forge.output) << name;
+        // Each font's glyphs listed one by one, as many as its line counts.
+        for (const json::value& line : drawn.at("report").get_array()) {
+            char title[16] = "";
+            int counts[5] = {};
+            if (std::sscanf(line.get_string().c_str(), "%15[A-Z]: %d drawn, %d missing, %d lost, %d shifted, %d cut off",
+                            title, &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]) != 6) {
+                continue;
+            }
+            std::string key(title);
+            for (char& c : key) c = static_cast<char>(c - 'A' + 'a');
+            const json::object& lists = drawn.at("glyphs").at(key).get_object();
+            EXPECT_EQ(lists.at("missing").get_array().size(), static_cast<std::size_t>(counts[1])) << name << " " << key;
+            EXPECT_EQ(lists.at("lost").get_array().size(), static_cast<std::size_t>(counts[2])) << name << " " << key;
+            EXPECT_EQ(lists.at("shifted").get_array().size(), static_cast<std::size_t>(counts[3])) << name << " " << key;
+            EXPECT_EQ(lists.at("cutOff").get_array().size(), static_cast<std::size_t>(counts[4])) << name << " " << key;
+        }
+        const unsigned id = static_cast<unsigned>(drawn.at("draft").to_number<unsigned>());
+        fs::create_directory(folder_.file(name + "-pngs"));
+        EXPECT_EQ(runLens(folder_, "textures " + name + ".txd " + name + "-pngs").exitStatus, 0);
+        for (int font = 0; font < 3; ++font) {
+            const HttpAnswer texture =
+                request("GET", "/api/draft/" + std::to_string(id) + "/texture/" + kFontKeys[font] + ".png");
+            EXPECT_EQ(texture.status, 200) << texture.body;
+            expectSameImage(decodePng(texture.body), readPng(folder_.file(name + "-pngs/" + kTextureFiles[font])),
+                            name + " " + kFontKeys[font]);
+        }
+        return id;
+    }
+    HttpAnswer save(unsigned id, const std::string& stamp) {
+        const json::value given = stamp.empty() ? json::value(nullptr) : json::value(stamp);
+        return request("POST", "/api/draft/" + std::to_string(id) + "/save", json::serialize(json::object{{"stamp", given}}));
+    }
+
+    ScratchDir folder_;
+    std::unique_ptr<StudioProcess> studio_;
+    std::string original_;
+};
+
+TEST_F(StudioForge, DraftsAndSavedDictionariesAreGlyphforgesOwn) {
+    start();
+    const json::object table = parsed(request("GET", "/api/table?file=sample-game.txt"));
+    const std::string stamp = folderStamp();
+    ASSERT_FALSE(stamp.empty());
+
+    const unsigned over = forgeLikeGlyphforge(
+        json::object{{"file", "fonts/DejaVuSans.ttf"}, {"map", "russian"}, {"base", true}, {"em", {{"bank", 30}}},
+                     {"fonts", table.at("fonts")}},
+        "over", "--map russian --base models/fonts.txd --base-table sample-game.txt --em bank=30");
+    const unsigned fresh = forgeLikeGlyphforge(json::object{{"file", "fonts/DejaVuSans.ttf"}, {"map", "russian"}, {"base", false}},
+                                               "new", "--map russian");
+    const unsigned pager = forgeLikeGlyphforge(
+        json::object{{"file", "fonts/DejaVuSans.ttf"}, {"draw", "pager"}, {"base", true}, {"fonts", table.at("fonts")}},
+        "pager", "--map game --font pager --base models/fonts.txd --base-table sample-game.txt");
+    ASSERT_NE(over, 0u);
+    ASSERT_NE(fresh, 0u);
+    ASSERT_NE(pager, 0u);
+
+    // The preview and Suggest draw from the draft they name.
+    ASSERT_EQ(runLens(folder_, "preview over.txd over.txt --out over-preview.png").exitStatus, 0);
+    ASSERT_EQ(runLens(folder_, "suggest over.txd over.txt --gap 1 --out over-suggested.txt").exitStatus, 0);
+    const std::string widths = json::serialize(widthsOfText(folder_.file("over.txt")));
+    const HttpAnswer preview =
+        request("POST", "/api/preview", "{\"draft\":" + std::to_string(over) + ",\"font\":\"all\",\"fonts\":" + widths + "}");
+    ASSERT_EQ(preview.status, 200) << preview.body;
+    expectSameImage(decodePng(preview.body), readPng(folder_.file("over-preview.png")), "the draft's preview");
+    const HttpAnswer suggested =
+        request("POST", "/api/suggest", "{\"draft\":" + std::to_string(over) + ",\"gap\":1,\"fonts\":" + widths + "}");
+    ASSERT_EQ(suggested.status, 200) << suggested.body;
+    EXPECT_EQ(parsed(suggested).at("fonts"), widthsOfText(folder_.file("over-suggested.txt")));
+
+    // Saved: the new dictionary, the old kept as .bak; the draft over the old
+    // one is refused now that the dictionary changed.
+    const HttpAnswer first = save(fresh, stamp);
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(parsed(first).at("backup"), "models/fonts.txd.bak");
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd")), readFile(folder_.file("new.txd")));
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd.bak")), original_);
+    EXPECT_EQ(save(over, folderStamp()).status, 409);
+    EXPECT_EQ(save(over, stamp).status, 409);
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd")), readFile(folder_.file("new.txd")));
+
+    // A second save keeps the one it replaces as .bak2, .bak untouched.
+    const unsigned again = forgeLikeGlyphforge(json::object{{"file", "fonts/DejaVuSans.ttf"}, {"base", true}, {"em", {{"all", 24}}}},
+                                               "again", "--map game --base models/fonts.txd --em all=24");
+    const HttpAnswer second = save(again, folderStamp());
+    ASSERT_EQ(second.status, 200) << second.body;
+    EXPECT_EQ(parsed(second).at("backup"), "models/fonts.txd.bak2");
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd")), readFile(folder_.file("again.txd")));
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd.bak2")), readFile(folder_.file("new.txd")));
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd.bak")), original_);
+    EXPECT_EQ(parsed(second).at("stamp"), json::value(folderStamp()));
+}
+
+TEST_F(StudioForge, OtherFontsTheirFacesAxesAndDecimalSizesAreGlyphforgesOwn) {
+    fs::copy_file("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", folder_.file("fonts/Inter.var.ttf"));
+    fs::copy_file("/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf", folder_.file("fonts/Inter-italic.var.ttf"));
+    fs::copy_file("/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", folder_.file("Cantarell-Regular.otf"));
+    start();
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter.var.ttf"}, {"map", "russian"}, {"base", false},
+                                               {"axis", {{"wght", 700}}}, {"em", {{"bank", 27.5}, {"heading", 30.25}}}},
+                                  "inter", "--map russian --axis wght=700 --em bank=27.5 --em heading=30.25"),
+              0u);
+    // An italic's overhangs: glyphs shifted right, listed one by one.
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "fonts/Inter-italic.var.ttf"}, {"map", "russian"}, {"base", false}},
+                                  "italic", "--map russian"),
+              0u);
+    EXPECT_NE(forgeLikeGlyphforge(json::object{{"file", "Cantarell-Regular.otf"}, {"face", 0}, {"base", true}, {"em", {{"pager", 12.3}}}},
+                                  "cantarell", "--map game --face 0 --base models/fonts.txd --em pager=12.3"),
+              0u);
+    const HttpAnswer noAxis = request("POST", "/api/forge", "{\"file\":\"Cantarell-Regular.otf\",\"axis\":{\"wght\":700}}");
+    EXPECT_EQ(noAxis.status, 400) << noAxis.body;
+    const HttpAnswer noFace = request("POST", "/api/forge", "{\"file\":\"Cantarell-Regular.otf\",\"face\":3}");
+    EXPECT_EQ(noFace.status, 400) << noFace.body;
+    const ProgramRun words = runForge(folder_, "Cantarell-Regular.otf --face 3 --map game --out x.txd --widths x.txt");
+    EXPECT_EQ(parsed(noFace).at("error"), json::value(words.errors.substr(0, words.errors.find('\n')))) << "Glyphforge's words";
+}
+
+TEST_F(StudioForge, AChangedDictionaryIsNeverOverwritten) {
+    start();
+    const std::string stamp = folderStamp();
+    const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":false}");
+    ASSERT_EQ(drawn.status, 200) << drawn.body;
+    const std::string id = std::to_string(parsed(drawn).at("draft").to_number<unsigned>());
+    const std::string changed = original_ + "x";
+    writeFile(folder_.file("models/fonts.txd"), changed);
+    const HttpAnswer refused = save(static_cast<unsigned>(std::stoul(id)), stamp);
+    EXPECT_EQ(refused.status, 409) << refused.body;
+    EXPECT_EQ(save(static_cast<unsigned>(std::stoul(id)), "").status, 409) << "null: only for a folder without one";
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd")), changed);
+    EXPECT_FALSE(fs::exists(folder_.file("models/fonts.txd.bak")));
+
+    // A folder without a dictionary takes one with a null stamp, and has no backup.
+    fs::remove(folder_.file("models/fonts.txd"));
+    EXPECT_EQ(folderStamp(), "");
+    const HttpAnswer saved = save(static_cast<unsigned>(std::stoul(id)), "");
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(parsed(saved).at("backup"), nullptr);
+    EXPECT_TRUE(fs::exists(folder_.file("models/fonts.txd")));
+}
+
+TEST_F(StudioForge, UploadsAreStoredOnceAndOnlyFonts) {
+    writeFile(folder_.file("Top.TTF"), readFile(kDejaVu));
+    writeFile(folder_.file("fonts/notes.txt"), "not listed");
+    start();
+    const std::string font = readFile(kDejaVu);
+    // Larger than any other request may be: a font of a few MiB is common.
+    const std::string large = font + std::string(3u << 20, '\0');
+    const HttpAnswer stored = request("PUT", "/api/font?name=My%20Font.ttf", large);
+    ASSERT_EQ(stored.status, 200) << stored.body;
+    EXPECT_EQ(parsed(stored).at("file"), "fonts/My Font.ttf");
+    EXPECT_EQ(readFile(folder_.file("fonts/My Font.ttf")), large);
+
+    EXPECT_EQ(request("PUT", "/api/font?name=My%20Font.ttf", font).status, 409);
+    EXPECT_EQ(readFile(folder_.file("fonts/My Font.ttf")), large) << "never replaced";
+    const HttpAnswer noFont = request("PUT", "/api/font?name=broken.otf", "this is no font at all");
+    EXPECT_EQ(noFont.status, 400) << noFont.body;
+    EXPECT_NE(parsed(noFont).at("error").get_string().find("broken.otf"), std::string::npos) << noFont.body;
+    EXPECT_FALSE(fs::exists(folder_.file("fonts/broken.otf")));
+    for (const char* name : {"..%2Fout.ttf", "font.txt", ".hidden.ttf", "a%2Fb.ttf"}) {
+        EXPECT_EQ(request("PUT", std::string("/api/font?name=") + name, font).status, 400) << name;
+    }
+    EXPECT_EQ(request("PUT", "/api/font", font).status, 400);
+    // Another site's page cannot upload, as it cannot POST.
+    const HttpAnswer foreign = exchange(studio_->port(), rawRequest("PUT", "/api/font?name=site.ttf",
+                                                                  {"Host: " + studio_->host(), "X-Glyphstudio-Token: " + studio_->token(),
+                                                                   "Origin: http://example.com"},
+                                                                  font));
+    EXPECT_EQ(foreign.status, 403) << foreign.body;
+    EXPECT_FALSE(fs::exists(folder_.file("fonts/site.ttf")));
+    EXPECT_EQ(request("PUT", "/api/font?name=huge.ttf", std::string((64u << 20) + 1, '\0')).status, 413);
+    EXPECT_FALSE(fs::exists(folder_.file("fonts/huge.ttf")));
+    EXPECT_EQ(request("POST", "/api/forge", std::string((1u << 20) + 1, ' ')).status, 413) << "the other requests keep 1 MiB";
+
+    const json::object folder = parsed(request("GET", "/api/folder"));
+    EXPECT_EQ(folder.at("fontFiles"), (json::array{"Top.TTF", "fonts/DejaVuSans.ttf", "fonts/My Font.ttf"}));
+}
+
+TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
+    start();
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"{}", 400},
+        {"{\"file\":\"../DejaVuSans.ttf\"}", 400},
+        {"{\"file\":\"models/fonts.txd\"}", 400},
+        {"{\"file\":\"fonts/none.ttf\"}", 404},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"draw\":\"all three\"}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"bank\":0}}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"bank\":2000}}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"banks\":20}}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"map\":\"klingon\"}", 404},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":\"yes\"}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"fonts\":[1,2,3]}", 400},
+    };
+    for (const auto& item : cases) {
+        const HttpAnswer answer = request("POST", "/api/forge", item.first);
+        EXPECT_EQ(answer.status, item.second) << item.first << " → " << answer.body;
+        EXPECT_TRUE(parsed(answer).contains("error")) << item.first;
+    }
+    EXPECT_EQ(request("GET", "/api/draft/7/texture/bank.png").status, 404);
+    EXPECT_EQ(request("GET", "/api/draft/x/texture/bank.png").status, 404);
+    EXPECT_EQ(request("POST", "/api/preview", "{\"draft\":7,\"font\":\"bank\",\"fonts\":" +
+                                                   json::serialize(widthsOfText(folder_.file("sample-game.txt"))) + "}")
+                  .status,
+              404);
+    // Over a folder without a dictionary there is nothing to draw over.
+    fs::remove(folder_.file("models/fonts.txd"));
+    EXPECT_EQ(request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":true}").status, 404);
+    EXPECT_EQ(readFile(folder_.file("fonts/DejaVuSans.ttf")), readFile(kDejaVu));
+}
+
+TEST_F(StudioForge, OnlyTheLastFourDraftsAreKept) {
+    start();
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 5; ++i) {
+        const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"draw\":\"pager\"}");
+        ASSERT_EQ(drawn.status, 200) << drawn.body;
+        ids.push_back(parsed(drawn).at("draft").to_number<unsigned>());
+    }
+    EXPECT_EQ(request("GET", "/api/draft/" + std::to_string(ids[0]) + "/texture/pager.png").status, 404);
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(request("GET", "/api/draft/" + std::to_string(ids[i]) + "/texture/pager.png").status, 200);
+    }
+}
+
+}  // namespace
