@@ -32,16 +32,6 @@ ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
     return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
 }
 
-std::string fontsJson(const PropTable& table) {
-    json::array fonts;
-    for (const FontProps& font : table.font) {
-        json::array prop;
-        for (std::uint16_t width : font.prop) prop.emplace_back(width);
-        fonts.emplace_back(json::object{{"prop", prop}, {"unprop", font.unprop}});
-    }
-    return json::serialize(fonts);
-}
-
 // Every width 16; BANK's W wide enough that seven of them overflow the help
 // box's line (7 × 60 × 0.52 = 218.4 > 226 − 4 − 26), and its Z 0.
 PropTable textTable(std::uint16_t w = 60) {
