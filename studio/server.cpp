@@ -79,6 +79,7 @@ private:
     boost::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
     bool closeAfterAnswer_ = false;
+    bool answersQuit_ = false;
     std::size_t bodyLimit_ = kLargestRequestBody;
     char scrap_[4096];
 };
@@ -144,7 +145,11 @@ void Connection::onRead(beast::error_code error) {
     }
     if (error) return refuse(400, "a malformed request");
     const http::request<http::string_body>& message = parser_->get();
+    const bool quitBefore = state_.quitRequested;
     HttpResponse response = handleRequest(state_, plainRequestOf(message));
+    // Only the answer to the quit ends the program, once it is written: an
+    // answer of another connection may still be on its way when it comes.
+    answersQuit_ = !quitBefore && state_.quitRequested;
     // The page has loaded: the file that forwarded to it has done its work.
     if (state_.pageOpened) removeOpenerPage(list_.opener);
     // A client refused (no token) or lost gets no connection to keep.
@@ -180,11 +185,12 @@ void Connection::write(http::response<http::string_body>&& message) {
 void Connection::onWritten(beast::error_code error) {
     const bool keepAlive = response_->keep_alive();
     response_.reset();
-    if (state_.quitRequested) {
+    if (answersQuit_) {
         close();
         io_.stop();
         return;
     }
+    if (state_.quitRequested) return close();
     if (!error && closeAfterAnswer_) {
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);

@@ -169,8 +169,9 @@ function drawCanvases() {
   const grid = $('grid');
   const screenWidth = gridScreenWidth(font, texture);
   grid.style.width = `${screenWidth + 2 * grid.clientLeft}px`;  // its border box
+  const layout = gridLayout(font, texture, screenWidth);  // a canvas pixel a CSS pixel, as the reaches and markers are made for
   drawGrid(grid, {
-    layout: gridLayout(font, texture, screenWidth),  // a canvas pixel a CSS pixel, as the reaches and markers are made for
+    layout,
     image: texture ? texture.image : null,
     widths: state.fonts[font].prop,
     saved: state.saved[font].prop,
@@ -180,7 +181,7 @@ function drawCanvases() {
     selected: state.selected,
     extra: state.extra,
   });
-  drawTextMarks($('grid'), font, texture);
+  drawTextMarks(grid, layout);
   const index = state.selected;
   drawGlyph($('glyph'), font, texture, index, {
     width: state.fonts[font].prop[index],

@@ -276,10 +276,10 @@ function renderProblems() {
 // ---- the grid's marks
 
 // Marks the cells of the characters the open file uses; those with an empty
-// cell or width 0 in font get a red corner.
-function drawTextMarks(canvas, font, texture) {
+// cell or width 0 in font get a red corner; layout is the grid's as drawn.
+function drawTextMarks(canvas, layout) {
   if (!texts.file) return;
-  const layout = gridLayout(font, texture);
+  const font = layout.font;
   const flagged = new Set();
   if (texts.check) {
     for (const code of texts.check.codes) if (code.font === FONTS[font].key) flagged.add(code.code - 32);

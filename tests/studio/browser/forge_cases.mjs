@@ -165,7 +165,7 @@ export function forgeCases(browserName) {
       assert.deepEqual(listed.map((line) => line.replace(/ .*: /, ': ')),
         ['BANK: missing from the font', 'PAGER: missing from the font', 'HEADING: missing from the font']);
       const corner = await s.page.evaluate(() => {
-        const box = cellBox(gridLayout(state.font, state.textures[state.font]), 34);
+        const box = cellBox(layoutShown(), 34);
         return [...document.getElementById('grid').getContext('2d').getImageData(box.x + box.width - 2, box.y + 1, 1, 1).data];
       });
       assert.deepEqual(corner, [255, 90, 90, 255], 'a red corner on the missing glyph');

@@ -54,15 +54,6 @@ export async function session(browser, t, { allowed = [], prepare, ready = true 
   return { folder, studio, page, ended, file: (name) => path.join(folder, name) };
 }
 
-// Ends what a failed case left running.
-export async function endLeftovers() {
-  for (const { folder, studio, page } of leftovers.splice(0)) {
-    if (page) await closePage(page).catch(() => {});
-    if (studio) studio.child.kill('SIGKILL');
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 export function pageCases(browserName) {
   describe(`Glyphstudio in ${browserName}${UNDER_WINE ? ' (Glyphstudio.exe under Wine)' : ''}`, { timeout: 240000 }, () => {
     let browser;

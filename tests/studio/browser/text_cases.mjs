@@ -66,7 +66,7 @@ async function shownKeys(page, list) {
 // negative offsets from its right or bottom edge.
 async function gridPixel(page, index, dx, dy) {
   return page.evaluate((i, x, y) => {
-    const layout = gridLayout(state.font, state.textures[state.font]);
+    const layout = layoutShown();
     const box = cellBox(layout, i);
     const at = [Math.round(x < 0 ? box.x + box.width + x : box.x + x), Math.round(y < 0 ? box.y + box.height + y : box.y + y)];
     return Array.from(document.getElementById('grid').getContext('2d').getImageData(at[0], at[1], 1, 1).data.slice(0, 3));
