@@ -36,8 +36,11 @@ async function windowSize(page, width, height) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
+// A second save says what the first did: done once the table is no longer
+// marked changed.
 async function save(page) {
   await page.click('#save');
+  await page.waitForFunction(() => !/changed/.test(document.getElementById('source').textContent), { timeout: 15000 });
   await statusSays(page, /^Saved sample-game\.txt\./);
 }
 
