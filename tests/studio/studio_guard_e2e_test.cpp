@@ -331,10 +331,23 @@ TEST_F(StudioGuard, LinksInTheFolderAreNeitherListedNorFollowed) {
     writeFile(elsewhere.file("outside.map"), "65 U+0041\n");
     fs::create_symlink(elsewhere.file("outside.txt"), folder_.file("link.txt"));
     fs::create_symlink(elsewhere.file("outside.map"), folder_.file("link.map"));
+    // Text files, styles and fonts keep to the same rule.
+    writeFile(elsewhere.file("outside.bin"), "TKEY");
+    writeFile(elsewhere.file("outside.style"), "base help\n");
+    fs::create_directory(elsewhere.file("text"));
+    fs::create_symlink(elsewhere.file("outside.bin"), folder_.file("link.gxt"));
+    fs::create_symlink(elsewhere.file("outside.bin"), folder_.file("link.ttf"));
+    fs::create_symlink(elsewhere.file("outside.style"), folder_.file("link.style"));
+    fs::create_symlink(elsewhere.file("text"), folder_.file("TEXT"));
+    writeFile(elsewhere.file("text/american.gxt"), "TKEY");
     writeFile(folder_.file("own.txt"), outside);
     start();
     const HttpAnswer folder = request("GET", "/api/folder");
     EXPECT_NE(folder.body.find("\"tables\":[\"own.txt\"]"), std::string::npos) << folder.body;
+    EXPECT_NE(folder.body.find("\"texts\":[]"), std::string::npos) << folder.body;
+    EXPECT_NE(folder.body.find("\"fontFiles\":[]"), std::string::npos) << folder.body;
+    EXPECT_EQ(request("GET", "/api/gxt?file=link.gxt").status, 404);
+    EXPECT_EQ(request("GET", "/api/gxt?file=TEXT/american.gxt").status, 404);
     const HttpAnswer read = request("GET", "/api/table?file=link.txt");
     EXPECT_EQ(read.status, 404);
     EXPECT_EQ(read.body, "{\"error\":\"[Error] link.txt is not exists\"}");
@@ -346,6 +359,8 @@ TEST_F(StudioGuard, LinksInTheFolderAreNeitherListedNorFollowed) {
     EXPECT_EQ(request("POST", "/api/table", "{\"file\":\"link.txt\",\"stamp\":null,\"fonts\":" + fonts + "}").status, 409);
     const HttpAnswer map = request("POST", "/api/preview", "{\"fonts\":" + fonts + ",\"font\":\"bank\",\"map\":\"link.map\"}");
     EXPECT_EQ(map.status, 404) << map.body;
+    const HttpAnswer style = request("POST", "/api/layout", "{\"fonts\":" + fonts + ",\"style\":\"link.style\",\"text\":\"A\"}");
+    EXPECT_EQ(style.status, 404) << style.body;
     EXPECT_EQ(readFile(elsewhere.file("outside.txt")), outside);
     EXPECT_TRUE(fs::is_symlink(folder_.file("link.txt")));
 }
