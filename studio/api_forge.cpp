@@ -52,6 +52,17 @@ bool isListedFont(const std::string& path) {
     return small;
 }
 
+// A fonts folder that is a link leads out of the game folder: it is neither
+// listed nor written into.
+bool fontsFolderIsLink() {
+    std::vector<FolderEntry> entries;
+    if (!listFolder(".", entries)) return false;
+    for (const FolderEntry& entry : entries) {
+        if (entry.name == kFontsFolder) return entry.isLink;
+    }
+    return false;
+}
+
 void addFontsOf(const std::string& folder, const std::string& prefix, std::vector<std::string>& names) {
     std::vector<FolderEntry> entries;
     if (!listFolder(folder, entries)) return;
@@ -202,7 +213,7 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
 std::vector<std::string> fontFilesInFolder() {
     std::vector<std::string> names;
     addFontsOf(".", "", names);
-    addFontsOf(kFontsFolder, std::string(kFontsFolder) + "/", names);
+    if (!fontsFolderIsLink()) addFontsOf(kFontsFolder, std::string(kFontsFolder) + "/", names);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -228,6 +239,9 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
     if (!listForgeFaces(ByteSpan{reinterpret_cast<const unsigned char*>(body.data()), body.size()}, faces, why)) {
         return errorResponse(400, "[Error] " + name + ": " + why + "; it was not kept");
     }
+    if (fontsFolderIsLink()) {
+        return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": is a link out of the folder; nothing was kept");
+    }
     if (!createFolders(kFontsFolder, why)) return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": cannot be made: " + why);
     const std::string path = std::string(kFontsFolder) + "/" + name;
     bool taken = false;
@@ -245,6 +259,11 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     const json::value* file = request.if_contains("file");
     if (file == nullptr || !file->is_string() || !isFontPath(std::string(file->get_string()))) {
         return errorResponse(400, "\"file\" must be a font the folder lists: \"NAME\" or \"fonts/NAME\"");
+    }
+    // Only what the listing gives (no link among it): a request reads no other file.
+    const std::vector<std::string> listed = fontFilesInFolder();
+    if (std::find(listed.begin(), listed.end(), std::string(file->get_string())) == listed.end()) {
+        return errorResponse(404, "[Error] " + std::string(file->get_string()) + ": cannot be opened (no regular file); nothing was drawn");
     }
     ForgeInput input;
     input.fontName = std::string(file->get_string());

@@ -336,7 +336,10 @@ TEST_F(StudioGuard, LinksInTheFolderAreNeitherListedNorFollowed) {
     writeFile(elsewhere.file("outside.style"), "base help\n");
     fs::create_directory(elsewhere.file("text"));
     fs::create_symlink(elsewhere.file("outside.bin"), folder_.file("link.gxt"));
-    fs::create_symlink(elsewhere.file("outside.bin"), folder_.file("link.ttf"));
+    fs::create_directory(elsewhere.file("fonts"));
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", elsewhere.file("fonts/inside.ttf"));
+    fs::create_symlink(elsewhere.file("fonts/inside.ttf"), folder_.file("link.ttf"));
+    fs::create_directory_symlink(elsewhere.file("fonts"), folder_.file("fonts"));
     fs::create_symlink(elsewhere.file("outside.style"), folder_.file("link.style"));
     fs::create_symlink(elsewhere.file("text"), folder_.file("TEXT"));
     writeFile(elsewhere.file("text/american.gxt"), "TKEY");
@@ -361,6 +364,12 @@ TEST_F(StudioGuard, LinksInTheFolderAreNeitherListedNorFollowed) {
     EXPECT_EQ(map.status, 404) << map.body;
     const HttpAnswer style = request("POST", "/api/layout", "{\"fonts\":" + fonts + ",\"style\":\"link.style\",\"text\":\"A\"}");
     EXPECT_EQ(style.status, 404) << style.body;
+    const HttpAnswer forged = request("POST", "/api/forge", "{\"file\":\"link.ttf\",\"base\":false}");
+    EXPECT_EQ(forged.status, 404) << forged.body;
+    EXPECT_EQ(request("POST", "/api/forge", "{\"file\":\"fonts/inside.ttf\",\"base\":false}").status, 404);
+    const HttpAnswer upload = request("PUT", "/api/font?name=new.ttf", readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    EXPECT_EQ(upload.status, 400) << upload.body;
+    EXPECT_FALSE(fs::exists(elsewhere.file("fonts/new.ttf")));
     EXPECT_EQ(readFile(elsewhere.file("outside.txt")), outside);
     EXPECT_TRUE(fs::is_symlink(folder_.file("link.txt")));
 }
