@@ -19,6 +19,7 @@
 #include "prop_text_reader.h"
 #include "sample_fonts.h"
 #include "studio_client.h"
+#include "studio_fixture.h"
 #include "table_in_executable.h"
 #include "table_samples.h"
 #include "txd_builder.h"
@@ -30,22 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kSampleOffset = 0x2A40;
-
-bool isNativeProgram() {
-    const char* program = std::getenv("GLYPHSTUDIO_PROGRAM");
-    return program == nullptr || *program == '\0';
-}
-
-void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
-    EXPECT_GT(expected.width, 0) << what;
-    EXPECT_EQ(got.width, expected.width) << what;
-    EXPECT_EQ(got.height, expected.height) << what;
-    EXPECT_TRUE(got.rgba == expected.rgba) << what << ": the pixels differ";
-}
-
-ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
-    return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
-}
 
 // The widths of the answer's "fonts", in the order of the block.
 std::vector<long> widthsIn(const std::string& body) {
@@ -93,7 +78,7 @@ PropTable drawableTable(std::uint16_t base) {
     return table;
 }
 
-class StudioE2e : public ::testing::Test {
+class StudioE2e : public StudioTest {
 protected:
     // The folder tools/make_sample makes: the substitute executable and its
     // list, the drawn dictionary, the executable's table as a text.
@@ -101,23 +86,7 @@ protected:
         const ProgramRun run = runProgram(folder_, GLYPH_MAKE_SAMPLE);
         ASSERT_EQ(run.exitStatus, 0) << run.errors;
     }
-    void start() {
-        studio_ = std::make_unique<StudioProcess>(folder_.path().string());
-        ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
-    }
-    void TearDown() override {
-        if (studio_ == nullptr || !studio_->started()) return;
-        EXPECT_EQ(studio_->quit(), 0) << "POST /api/quit ends the program with status 0";
-        if (isNativeProgram()) {
-            EXPECT_EQ(studio_->errors(), "");
-        }
-    }
-    HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
-        return studio_->request(method, target, body);
-    }
 
-    ScratchDir folder_;
-    std::unique_ptr<StudioProcess> studio_;
 };
 
 TEST_F(StudioE2e, TheFirstLineIsTheAddressWithANewTokenEachStart) {

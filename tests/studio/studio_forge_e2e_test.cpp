@@ -17,6 +17,7 @@
 #include "png_image.h"
 #include "prop_text_reader.h"
 #include "studio_client.h"
+#include "studio_fixture.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -31,10 +32,6 @@ const char* const kTextureFiles[3] = {"font2.png", "pager.png", "font1.png"};
 
 ProgramRun runForge(const ScratchDir& folder, const std::string& arguments) {
     return runProgram(folder, programCommand("GLYPHFORGE_PROGRAM", GLYPH_NATIVE_FORGE) + " " + arguments);
-}
-
-ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
-    return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
 }
 
 json::object parsed(const HttpAnswer& answer) {
@@ -61,14 +58,7 @@ json::value widthsOfText(const std::string& path) {
     return fonts;
 }
 
-void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
-    EXPECT_GT(expected.width, 0) << what;
-    EXPECT_EQ(got.width, expected.width) << what;
-    EXPECT_EQ(got.height, expected.height) << what;
-    EXPECT_TRUE(got.rgba == expected.rgba) << what << ": the pixels differ";
-}
-
-class StudioForge : public ::testing::Test {
+class StudioForge : public StudioTest {
 protected:
     void SetUp() override {
         const ProgramRun sample = runProgram(folder_, GLYPH_MAKE_SAMPLE);
@@ -77,16 +67,10 @@ protected:
         fs::copy_file(kDejaVu, folder_.file("fonts/DejaVuSans.ttf"));
         original_ = readFile(folder_.file("models/fonts.txd"));
     }
-    void start() {
-        studio_ = std::make_unique<StudioProcess>(folder_.path().string());
-        ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
-    }
+    // Here only the quit and its status are checked.
     void TearDown() override {
         if (studio_ == nullptr || !studio_->started()) return;
         EXPECT_EQ(studio_->quit(), 0) << "POST /api/quit ends the program with status 0";
-    }
-    HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
-        return studio_->request(method, target, body);
     }
     std::string folderStamp() {
         const json::object folder = parsed(request("GET", "/api/folder"));
@@ -142,8 +126,6 @@ protected:
         return request("POST", "/api/draft/" + std::to_string(id) + "/save", json::serialize(json::object{{"stamp", given}}));
     }
 
-    ScratchDir folder_;
-    std::unique_ptr<StudioProcess> studio_;
     std::string original_;
 };
 

@@ -21,6 +21,7 @@
 #include "sample_fonts.h"
 #include "sanitizers.h"
 #include "studio_client.h"
+#include "studio_fixture.h"
 #include "table_samples.h"
 #include "txd_builder.h"
 
@@ -28,11 +29,6 @@ using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isNativeProgram() {
-    const char* program = std::getenv("GLYPHSTUDIO_PROGRAM");
-    return program == nullptr || *program == '\0';
-}
 
 std::string stringMember(const std::string& body, const std::string& name) {
     const std::string key = "\"" + name + "\":\"";
@@ -68,30 +64,18 @@ bool sendAll(int socket, const std::string& bytes) {
     return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
-class StudioGuard : public ::testing::Test {
+class StudioGuard : public StudioTest {
 protected:
-    void start(const std::string& shellPrefix = "", const std::string& options = "--no-browser --port 0",
-               const std::string& programPrefix = "") {
-        studio_ = std::make_unique<StudioProcess>(folder_.path().string(), shellPrefix, options, programPrefix);
-        ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
-    }
+    // A case may have ended the program itself.
     void TearDown() override {
-        if (studio_ == nullptr || !studio_->started() || studio_->waitForExit(0) >= 0) return;
-        EXPECT_EQ(studio_->quit(), 0);
-        if (isNativeProgram()) {
-            EXPECT_EQ(studio_->errors(), "");
-        }
-    }
-    HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
-        return studio_->request(method, target, body);
+        if (studio_ != nullptr && studio_->started() && studio_->waitForExit(0) >= 0) return;
+        StudioTest::TearDown();
     }
     std::string tokenRequest(const std::string& target) const {
         return "GET " + target + " HTTP/1.1\r\nHost: " + studio_->host() + "\r\nX-Glyphstudio-Token: " + studio_->token() +
                "\r\n\r\n";
     }
 
-    ScratchDir folder_;
-    std::unique_ptr<StudioProcess> studio_;
 };
 
 // --- the token ---------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "gxt_builder.h"
 #include "png_image.h"
 #include "studio_client.h"
+#include "studio_fixture.h"
 #include "table_samples.h"
 #include "txd_builder.h"
 
@@ -22,15 +23,6 @@ namespace fs = std::filesystem;
 namespace json = boost::json;
 
 namespace {
-
-bool isNativeProgram() {
-    const char* program = std::getenv("GLYPHSTUDIO_PROGRAM");
-    return program == nullptr || *program == '\0';
-}
-
-ProgramRun runLens(const ScratchDir& folder, const std::string& arguments) {
-    return runProgram(folder, std::string(GLYPH_NATIVE_LENS) + " " + arguments);
-}
 
 // Every width 16; BANK's W wide enough that seven of them overflow the help
 // box's line (7 × 60 × 0.52 = 218.4 > 226 − 4 − 26), and its Z 0.
@@ -50,14 +42,7 @@ std::string sampleGxt() {
 }
 
 
-void expectSameImage(const Image& got, const Image& expected, const std::string& what) {
-    EXPECT_GT(expected.width, 0) << what;
-    EXPECT_EQ(got.width, expected.width) << what;
-    EXPECT_EQ(got.height, expected.height) << what;
-    EXPECT_TRUE(got.rgba == expected.rgba) << what << ": the pixels differ";
-}
-
-class StudioTexts : public ::testing::Test {
+class StudioTexts : public StudioTest {
 protected:
     void SetUp() override {
         fs::create_directory(folder_.file("models"));
@@ -66,20 +51,6 @@ protected:
         writeFile(folder_.file("table.txt"), tableText(textTable(), "table.txt"));
         fs::create_directory(folder_.file("Text"));
         writeFile(folder_.file("Text/american.gxt"), sampleGxt());
-    }
-    void start() {
-        studio_ = std::make_unique<StudioProcess>(folder_.path().string());
-        ASSERT_TRUE(studio_->started()) << "first line: " << studio_->firstLine() << "\n" << studio_->errors();
-    }
-    void TearDown() override {
-        if (studio_ == nullptr || !studio_->started()) return;
-        EXPECT_EQ(studio_->quit(), 0);
-        if (isNativeProgram()) {
-            EXPECT_EQ(studio_->errors(), "");
-        }
-    }
-    HttpAnswer request(const std::string& method, const std::string& target, const std::string& body = "") {
-        return studio_->request(method, target, body);
     }
     // A POST whose answer must be 200 JSON.
     json::value post(const std::string& target, const std::string& body) {
@@ -103,8 +74,6 @@ protected:
         return answer;
     }
 
-    ScratchDir folder_;
-    std::unique_ptr<StudioProcess> studio_;
 };
 
 // The check's answer in the lines Glyphlens check prints, without its summary:
