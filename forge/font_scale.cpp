@@ -12,11 +12,12 @@ std::int64_t floorQuotient(std::int64_t numerator, std::int64_t denominator) {
     return q;
 }
 
-}  // namespace
-
+// round(numerator / denominator), half up, for a positive denominator.
 std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) {
     return floorQuotient(2 * numerator + denominator, 2 * denominator);
 }
+
+}  // namespace
 
 std::int32_t fittingPpem64(const FontExtent& extent, const CellSize& cell) {
     // 64 × (10 H / rows10 − 2) × upem / (asc − desc)

@@ -29,6 +29,3 @@ int baselineOf(const FontExtent& extent, std::int32_t ppem64);
 // The game's width of an advance (font units) drawn shift pixels to the right:
 // round(32 × (advance × ppem64 / (64 × upem) + shift) / cell width), 0 to 32767.
 std::uint16_t widthOfAdvance(long advance, int shift, std::int32_t ppem64, long unitsPerEm, const CellSize& cell);
-
-// round(numerator / denominator), half up, for a positive denominator.
-std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator);

@@ -45,11 +45,19 @@ bool drawableAt(const GlyphBox& box, std::int32_t ppem64, long unitsPerEm) {
            (box.top - box.bottom) * static_cast<std::int64_t>(ppem64) <= largest;
 }
 
+// What drawing a font did, slot by slot (the missing slots are the font's,
+// the same for every font drawn).
 struct FontReport {
-    int drawn = 0, missing = 0, lost = 0, shifted = 0, cutOff = 0;
-    std::string lostSlots;
-    std::vector<int> missingSlots, lostSlotList, shiftedSlots, cutOffSlots;
+    int drawn = 0;
+    std::vector<int> lost, shifted, cutOff;
 };
+
+// "65 U+0041, 66 U+0042": slots with their characters, as the report lists them.
+std::string slotList(const std::vector<int>& slots, const CharMap& map) {
+    std::string list;
+    for (int slot : slots) list += (list.empty() ? "" : ", ") + slotText(slot, map.codePoint[slot]);
+    return list;
+}
 
 // The glyphs by slot, and how far the measured characters reach: those of
 // the game's own map and of the map's that the font has.
@@ -70,11 +78,11 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
     std::sort(measured.begin(), measured.end());
     measured.erase(std::unique(measured.begin(), measured.end()), measured.end());
     extent = FontExtent{face->units_per_EM, face->ascender, face->descender, 0};
-    boxes.clear();
+    std::vector<GlyphBox> measuredBoxes(measured.size());
     bool anyOutline = false;
-    for (unsigned glyph : measured) {
-        GlyphBox box{};
-        if (!glyphBoxOf(face, glyph, box, why)) return false;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        GlyphBox& box = measuredBoxes[i];
+        if (!glyphBoxOf(face, measured[i], box, why)) return false;
         anyOutline = anyOutline || box.hasPoints;
         if (box.hasPoints) {
             extent.ascender = std::max(extent.ascender, box.top);
@@ -88,10 +96,11 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
         why = "has no outlines for its characters (a broken font, or one of bitmaps only)";
         return false;
     }
+    // Every slot's glyph is among those measured.
+    boxes.assign(kPropCount, GlyphBox{});
     for (int slot = 0; slot < kPropCount; ++slot) {
-        GlyphBox box{};
-        if (glyphs[slot] != 0 && !glyphBoxOf(face, glyphs[slot], box, why)) return false;
-        boxes.push_back(box);
+        if (glyphs[slot] == 0) continue;
+        boxes[slot] = measuredBoxes[std::lower_bound(measured.begin(), measured.end(), glyphs[slot]) - measured.begin()];
     }
     return true;
 }
@@ -113,12 +122,7 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
     std::uint16_t widest = 0;
     std::vector<unsigned char> coverage;
     for (int slot = 0; slot < kPropCount; ++slot) {
-        if (map.codePoint[slot] == 0) continue;
-        if (glyphs[slot] == 0) {
-            ++report.missing;
-            report.missingSlots.push_back(slot);
-            continue;
-        }
+        if (map.codePoint[slot] == 0 || glyphs[slot] == 0) continue;
         const CellRect cell = cellOf(fontFace, shape, slot);
         if (cell.width == 0 || cell.height == 0) continue;
         if (!drawableAt(boxes[slot], ppem64, extent.unitsPerEm)) {
@@ -131,15 +135,9 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         if (!drawGlyph(face, glyphs[slot], drawing, coverage, drawn, why)) return false;
         paintCell(texture, cell, coverage);
         ++report.drawn;
-        if (drawn.cutOff) ++report.cutOff;
-        if (drawn.cutOff) report.cutOffSlots.push_back(slot);
-        if (drawn.shift > 0) ++report.shifted;
-        if (drawn.shift > 0) report.shiftedSlots.push_back(slot);
-        if (boxes[slot].hasPoints && !drawn.inked) {
-            ++report.lost;
-            report.lostSlotList.push_back(slot);
-            report.lostSlots += (report.lostSlots.empty() ? "" : ", ") + slotText(slot, map.codePoint[slot]);
-        }
+        if (drawn.cutOff) report.cutOff.push_back(slot);
+        if (drawn.shift > 0) report.shifted.push_back(slot);
+        if (boxes[slot].hasPoints && !drawn.inked) report.lost.push_back(slot);
         const std::uint16_t width = widthOfAdvance(boxes[slot].advance, drawn.shift, ppem64, extent.unitsPerEm, cellSize);
         widths.prop[slot] = width;
         widest = std::max(widest, width);
@@ -231,27 +229,29 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
         if (!dictionaryOverBase(baseFile, redrawn, output.dictionary, why)) return failed(output, input.baseName, why);
     }
 
-    std::string missing;
+    std::vector<int> missing;
     for (int slot = 0; slot < kPropCount; ++slot) {
-        if (input.map.codePoint[slot] == 0 || glyphs[slot] != 0) continue;
-        missing += (missing.empty() ? "" : ", ") + slotText(slot, input.map.codePoint[slot]);
+        if (input.map.codePoint[slot] != 0 && glyphs[slot] == 0) missing.push_back(slot);
     }
-    if (!missing.empty()) output.report.push_back("missing from the font (code and character, left as they were): " + missing);
+    if (!missing.empty()) {
+        output.report.push_back("missing from the font (code and character, left as they were): " + slotList(missing, input.map));
+    }
     for (int id = 0; id < 3; ++id) {
         if (!input.drawn[id]) continue;
         const FontReport& r = reports[id];
         char line[200];
         std::snprintf(line, sizeof line, "%s: %d drawn, %d missing, %d lost, %d shifted, %d cut off, %s pixels per em",
-                      kFontFaces[id].title, r.drawn, r.missing, r.lost, r.shifted, r.cutOff,
+                      kFontFaces[id].title, r.drawn, static_cast<int>(missing.size()), static_cast<int>(r.lost.size()),
+                      static_cast<int>(r.shifted.size()), static_cast<int>(r.cutOff.size()),
                       pixelsPerEmText(output.ppem64[id]).c_str());
         output.report.push_back(line);
-        output.missingSlots[id] = r.missingSlots;
-        output.lostSlots[id] = r.lostSlotList;
-        output.shiftedSlots[id] = r.shiftedSlots;
-        output.cutOffSlots[id] = r.cutOffSlots;
-        if (r.lost > 0) {
+        output.missingSlots[id] = missing;
+        output.lostSlots[id] = r.lost;
+        output.shiftedSlots[id] = r.shifted;
+        output.cutOffSlots[id] = r.cutOff;
+        if (!r.lost.empty()) {
             output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
-                                    ": too thin to leave any ink at this size (left empty): " + r.lostSlots);
+                                    ": too thin to leave any ink at this size (left empty): " + slotList(r.lost, input.map));
         }
     }
     return true;
@@ -263,9 +263,7 @@ bool listForgeFaces(const ByteSpan& bytes, std::vector<ForgeFaceName>& faces, st
     if (!countFaces(bytes, count, why)) return false;
     for (long index = 0; index < count; ++index) {
         OpenFont font;
-        if (FT_Init_FreeType(&font.library) != 0 ||
-            FT_New_Memory_Face(font.library, bytes.data, static_cast<FT_Long>(bytes.size), index, &font.face) != 0) {
-            font.face = nullptr;
+        if (!openFaceAt(bytes, index, font, why)) {
             why = "is a broken font file (FreeType cannot open its face " + std::to_string(index) + ")";
             return false;
         }

@@ -12,6 +12,37 @@ constexpr std::int64_t kLargestAxisValue = 32767;
 constexpr unsigned kLargestFace = 65535;
 constexpr int kMostDecimals = 9;  // enough for an exact half of a 64th (0.0078125)
 
+// A decimal such as "63.5" or "-12" in units of 1/scale, rounded to the
+// nearest (halves away from zero); false for no such number or one whose
+// magnitude exceeds largest.
+bool parseScaledDecimal(const char* text, std::int64_t scale, std::int64_t largest, std::int64_t& value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        whole = whole * 10 + (*p - '0');
+        if (whole > largest) return false;
+    }
+    std::int64_t fraction = 0, tenths = 1;
+    if (*p == '.') {
+        ++p;
+        for (int decimals = 0; *p >= '0' && *p <= '9'; ++p, ++decimals, ++digits) {
+            if (decimals == kMostDecimals) return false;
+            fraction = fraction * 10 + (*p - '0');
+            tenths *= 10;
+        }
+    }
+    if (digits == 0 || *p != '\0') return false;
+    // round(scale × (whole + fraction / tenths)), halves away from zero.
+    const std::int64_t exact = scale * (whole * tenths + fraction);
+    const std::int64_t magnitude = (2 * exact + tenths) / (2 * tenths);
+    if (magnitude > scale * largest) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // FONT=PX of --em: FONT one of bank, pager, heading, all; PX with decimals,
 // kept in 64ths.
 bool parseEm(const char* value, std::int32_t (&em64)[3], std::string& why) {
@@ -55,34 +86,6 @@ bool parseFace(const char* value, unsigned& face, std::string& why) {
 }
 
 }  // namespace
-
-bool parseScaledDecimal(const char* text, std::int64_t scale, std::int64_t largest, std::int64_t& value) {
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::int64_t whole = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
-        whole = whole * 10 + (*p - '0');
-        if (whole > largest) return false;
-    }
-    std::int64_t fraction = 0, tenths = 1;
-    if (*p == '.') {
-        ++p;
-        for (int decimals = 0; *p >= '0' && *p <= '9'; ++p, ++decimals, ++digits) {
-            if (decimals == kMostDecimals) return false;
-            fraction = fraction * 10 + (*p - '0');
-            tenths *= 10;
-        }
-    }
-    if (digits == 0 || *p != '\0') return false;
-    // round(scale × (whole + fraction / tenths)), halves away from zero.
-    const std::int64_t exact = scale * (whole * tenths + fraction);
-    const std::int64_t magnitude = (2 * exact + tenths) / (2 * tenths);
-    if (magnitude > scale * largest) return false;
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
 
 bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string& why) {
     request.font = argv[1];

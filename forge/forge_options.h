@@ -22,8 +22,3 @@ struct ForgeRequest {
 // False, with what is wrong in why, for an unknown option, a missing value
 // or one out of range, or a missing --map, --out or --widths.
 bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string& why);
-
-// A decimal such as "63.5" or "-12" in units of 1/scale, rounded to the
-// nearest (halves away from zero); false for no such number or one whose
-// magnitude exceeds largest.
-bool parseScaledDecimal(const char* text, std::int64_t scale, std::int64_t largest, std::int64_t& value);

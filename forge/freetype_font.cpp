@@ -95,17 +95,24 @@ OpenFont::~OpenFont() {
     if (library != nullptr) FT_Done_FreeType(library);
 }
 
+bool openFaceAt(const ByteSpan& bytes, long index, OpenFont& font, std::string& why) {
+    return openFace(bytes, index, font.library, font.face, why);
+}
+
 bool countFaces(const ByteSpan& bytes, long& faces, std::string& why) {
     OpenFont font;
-    if (!openFace(bytes, -1, font.library, font.face, why)) return false;
+    if (!openFaceAt(bytes, -1, font, why)) return false;
     faces = font.face->num_faces;
     return true;
 }
 
 bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<ForgeAxis>& axes, OpenFont& font,
               std::string& why) {
-    long faces = 0;
-    if (!countFaces(bytes, faces, why)) return false;
+    // Face -1 tells how many faces there are; the library stays for the face asked.
+    if (!openFaceAt(bytes, -1, font, why)) return false;
+    const long faces = font.face->num_faces;
+    FT_Done_Face(font.face);
+    font.face = nullptr;
     if (faceIndex >= static_cast<unsigned long>(faces)) {
         char text[120];
         std::snprintf(text, sizeof text, "has no face %u: its faces are 0 to %ld (Glyphforge faces lists them)", faceIndex,
@@ -113,7 +120,7 @@ bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<Forge
         why = text;
         return false;
     }
-    if (!openFace(bytes, static_cast<long>(faceIndex), font.library, font.face, why)) return false;
+    if (!openFaceAt(bytes, static_cast<long>(faceIndex), font, why)) return false;
     if (!FT_IS_SCALABLE(font.face)) {
         why = "has no outlines: a bitmap-only font";
         return false;

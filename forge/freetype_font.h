@@ -34,6 +34,10 @@ struct OpenFont {
 bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<ForgeAxis>& axes, OpenFont& font,
               std::string& why);
 
+// Opens face index (-1: only to count the faces) of the bytes into font, its
+// library started when it has none; false, with why, when they are no font.
+bool openFaceAt(const ByteSpan& bytes, long index, OpenFont& font, std::string& why);
+
 // How many faces the bytes hold; false, with why, when they are no font.
 bool countFaces(const ByteSpan& bytes, long& faces, std::string& why);
 
