@@ -13,6 +13,10 @@ bool fontOptionNames(const char* option, int id) {
     return std::strcmp(option, "all") == 0 || std::strcmp(option, kFontFaces[id].option) == 0;
 }
 
+bool fontOptionNames(const std::string& option, int id) {
+    return option.find('\0') == std::string::npos && fontOptionNames(option.c_str(), id);
+}
+
 std::string missingTextureMessage(const FontFace& face) {
     return std::string("the dictionary has no texture \"") + face.textureName + "\" for " + face.title;
 }

@@ -21,6 +21,9 @@ extern const FontFace kFontFaces[3];
 
 // Whether a --font value ("bank", "pager", "heading" or "all") names font id.
 bool fontOptionNames(const char* option, int id);
+// The same for a name that may hold a NUL (from JSON): the whole string is
+// the name, so "bank\0x" names none.
+bool fontOptionNames(const std::string& option, int id);
 
 // What is wrong when the dictionary lacks face's texture.
 std::string missingTextureMessage(const FontFace& face);

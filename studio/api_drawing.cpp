@@ -143,10 +143,8 @@ HttpResponse previewResponse(StudioState& state, const std::string& body) {
     PreviewRequest preview{};
     const json::value* font = request.if_contains("font");
     const std::string option = font != nullptr && font->is_string() ? std::string(font->get_string()) : std::string();
-    // The whole string is the name: "bank\u0000x" is none.
-    const bool wholeName = option.find('\0') == std::string::npos;
-    for (int id = 0; wholeName && id < kFontCount; ++id) {
-        if (fontOptionNames(option.c_str(), id)) preview.fonts.push_back(id);
+    for (int id = 0; id < kFontCount; ++id) {
+        if (fontOptionNames(option, id)) preview.fonts.push_back(id);
     }
     if (preview.fonts.empty()) return errorResponse(400, "\"font\" must be \"bank\", \"pager\", \"heading\" or \"all\"");
     const json::value* text = request.if_contains("text");

@@ -115,7 +115,7 @@ bool emOfRequest(const json::object& request, std::int32_t (&em64)[3], std::stri
         if (!(pixels >= 1 && pixels <= kLargestEm)) return false;
         bool known = false;
         for (int id = 0; id < kFontCount; ++id) {
-            if (fontOptionNames(font.c_str(), id)) {
+            if (fontOptionNames(font, id)) {
                 em64[id] = static_cast<std::int32_t>(std::round(pixels * 64));
                 known = true;
             }
@@ -274,7 +274,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     if (draw != nullptr && !draw->is_null()) {
         bool known = false;
         for (int id = 0; id < kFontCount; ++id) {
-            input.drawn[id] = draw->is_string() && fontOptionNames(draw->get_string().c_str(), id);
+            input.drawn[id] = draw->is_string() && fontOptionNames(std::string(draw->get_string()), id);
             known = known || input.drawn[id];
         }
         if (!known) return errorResponse(400, "\"draw\" takes bank, pager, heading or all");

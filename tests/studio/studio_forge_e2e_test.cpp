@@ -279,6 +279,9 @@ TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"bank\":0}}", 400},
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"bank\":2000}}", 400},
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"banks\":20}}", 400},
+        // A name is the whole string, as the preview's "font" is.
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"draw\":\"bank\\u0000x\"}", 400},
+        {"{\"file\":\"fonts/DejaVuSans.ttf\",\"em\":{\"bank\\u0000x\":20}}", 400},
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"map\":\"klingon\"}", 404},
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":\"yes\"}", 400},
         {"{\"file\":\"fonts/DejaVuSans.ttf\",\"fonts\":[1,2,3]}", 400},
