@@ -1,5 +1,6 @@
 #include "gxt_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "font_faces.h"
@@ -45,11 +46,14 @@ GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, con
             const TextLayout layout = layoutText(entry.codes, style, table);
             if (layout.lines.empty()) continue;  // `*`: never drawn
             const int lines = static_cast<int>(layout.lines.size());
-            if (layout.hangs) check.texts.push_back(TextFinding{TextFindingKind::hangs, style.name, entry.key, lines});
-            if (style.maxLines > 0 && lines > style.maxLines) {
-                check.texts.push_back(TextFinding{TextFindingKind::lines, style.name, entry.key, lines});
-            }
-            if (offScreen(layout)) check.texts.push_back(TextFinding{TextFindingKind::offscreen, style.name, entry.key, lines});
+            double widest = 0;
+            for (const LaidLine& line : layout.lines) widest = std::max(widest, line.length);
+            const auto found = [&](TextFindingKind kind) {
+                check.texts.push_back(TextFinding{kind, style.name, entry.key, lines, widest});
+            };
+            if (layout.hangs) found(TextFindingKind::hangs);
+            if (style.maxLines > 0 && lines > style.maxLines) found(TextFindingKind::lines);
+            if (offScreen(layout)) found(TextFindingKind::offscreen);
             check.hangs = check.hangs || layout.hangs;
             if (s > 0) continue;
             for (const LaidLine& line : layout.lines) {

@@ -18,7 +18,8 @@ struct TextFinding {
     TextFindingKind kind;
     std::string style;
     std::string key;
-    int lines;  // the text's line count in that style
+    int lines;      // the text's line count in that style
+    double widest;  // its longest line's length, in design units
 };
 
 struct CodeFinding {

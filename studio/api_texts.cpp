@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <boost/json.hpp>
-#include <unordered_map>
 
 #include "api_drawing.h"
 #include "api_json.h"
@@ -105,9 +104,10 @@ bool styleOfRequest(const json::object& request, TextStyle& style, HttpResponse&
 }
 
 // The codes a request names: the text of "key" in "gxt", else "text" (UTF-8,
-// through the request's map), else fallback when there is one.
+// through the request's map), else fallback when there is one. With
+// skippedNames, the characters a given "text" skips, as the header names them.
 bool codesOfRequest(const json::object& request, const char* fallback, std::vector<std::uint16_t>& codes, int& skipped,
-                    HttpResponse& refusal) {
+                    HttpResponse& refusal, std::string* skippedNames = nullptr) {
     skipped = 0;
     std::string gxtName, key, text;
     const std::string* gxt = nullptr;
@@ -140,6 +140,9 @@ bool codesOfRequest(const json::object& request, const char* fallback, std::vect
     bool mapGiven = false;
     if (!mapOfRequest(request, map, mapGiven, refusal)) return false;
     codes = codesOfText(textGiven != nullptr ? text : std::string(fallback), mapGiven ? &map : nullptr, skipped);
+    if (skippedNames != nullptr && textGiven != nullptr && skipped > 0) {
+        *skippedNames = skippedCharacterNames(text, mapGiven ? &map : nullptr);
+    }
     return true;
 }
 
@@ -147,7 +150,6 @@ bool screenOfRequest(const json::object& request, int& width, int& height, HttpR
     std::string text = kDefaultScreen;
     const std::string* given = nullptr;
     if (!stringMember(request, "screen", given, text, refusal)) return false;
-    if (given == nullptr) text = kDefaultScreen;
     if (!parseScreenSize(text.c_str(), width, height) ||
         static_cast<long long>(width) * height > kLargestScreenPixels) {
         refusal = errorResponse(400, "\"screen\" must be WIDTHxHEIGHT, at most 3840x2160 pixels in all");
@@ -163,12 +165,6 @@ const char* findingKindName(TextFindingKind kind) {
         case TextFindingKind::offscreen: return "offscreen";
     }
     return "";
-}
-
-double widestLineOf(const TextLayout& layout) {
-    double widest = 0;
-    for (const LaidLine& line : layout.lines) widest = std::max(widest, line.length);
-    return widest;
 }
 
 }  // namespace
@@ -258,19 +254,18 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
     }
     GxtText text;
     if (!readListedGxt(gxtName, text, refusal)) return refusal;
-    // Without the dictionary the empty cells are not looked for; the rest holds.
-    // A draft named is looked at instead.
-    std::string why;
-    const TextureDictionary* textures =
-        refreshDictionary(state.dictionary, why) == DictionaryState::ready ? &state.dictionary.textures : nullptr;
+    // The cells of the draft named, else of the folder's dictionary; without
+    // one the empty cells are not looked for, the rest holds.
+    const TextureDictionary* textures = nullptr;
     const json::value* draft = request.if_contains("draft");
+    std::string why;
     if (draft != nullptr && !draft->is_null()) {
         textures = texturesOfRequest(state, request, refusal);
         if (textures == nullptr) return refusal;
+    } else if (refreshDictionary(state.dictionary, why) == DictionaryState::ready) {
+        textures = &state.dictionary.textures;
     }
 
-    std::unordered_map<std::string, const GxtEntry*> byKey;
-    for (const GxtEntry& entry : text.entries) byKey.emplace(entry.key, &entry);
     json::array findings;
     json::array codes;
     bool fontChecked[kFontCount] = {};
@@ -280,14 +275,12 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
         const GxtCheck check = checkGxt(text, std::vector<TextStyle>{style}, table, textures);
         hangs = hangs || check.hangs;
         for (const TextFinding& finding : check.texts) {
-            const auto entry = byKey.find(finding.key);
-            const double widest = entry == byKey.end() ? 0 : widestLineOf(layoutText(entry->second->codes, style, table));
             // The widest line to the hundredth, as the page shows it.
             findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
                                                {"style", asUtf8(finding.style)},
                                                {"key", asUtf8(finding.key)},
                                                {"lines", finding.lines},
-                                               {"widest", std::round(widest * 100) / 100}});
+                                               {"widest", std::round(finding.widest * 100) / 100}});
         }
         if (fontChecked[style.font]) continue;
         fontChecked[style.font] = true;
@@ -330,7 +323,8 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
         return errorResponse(400, "\"ground\" must be #RRGGBB, R,G,B or R,G,B,A");
     }
     int skipped = 0;
-    if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal)) return refusal;
+    std::string skippedNames;
+    if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal, &skippedNames)) return refusal;
     const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
     if (textures == nullptr) return refusal;
     if (textureOfFont(*textures, style.font, refusal) == nullptr) return refusal;
@@ -346,15 +340,6 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     }
     HttpResponse response = pngResponse(png);
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
-    if (skipped > 0) {
-        // Only a "text" skips characters; a text file's codes are the game's own.
-        const json::value* text = request.if_contains("text");
-        CharMap map{};
-        bool mapGiven = false;
-        if (text != nullptr && text->is_string() && mapOfRequest(request, map, mapGiven, refusal)) {
-            response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters",
-                                                  skippedCharacterNames(std::string(text->get_string()), mapGiven ? &map : nullptr)});
-        }
-    }
+    if (!skippedNames.empty()) response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters", skippedNames});
     return response;
 }
