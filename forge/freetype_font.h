@@ -12,8 +12,6 @@
 #include "file_bytes.h"
 #include "forge_in_memory.h"
 
-// Larger font files are no real fonts (the largest CJK collections are about 40 MB).
-constexpr std::uint64_t kLargestFontFile = 64ull << 20;
 // What one glyph may have; real glyphs stay far below.
 constexpr long kMostGlyphPoints = 20000;
 constexpr unsigned kMostGlyphComponents = 500;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "char_map.h"
 
 #include "http_exchange.h"
 #include "studio_state.h"
@@ -24,11 +23,6 @@ HttpResponse suggestResponse(StudioState& state, const std::string& body);
 // zlib level given (a draft's, shown once, at the fastest).
 HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
                                 int level);
-
-// The optional "map" of a request: a built-in map's name or a map file
-// directly in the folder; absent or null, given stays false. False, with the
-// answer in refusal, when it is neither.
-bool mapOfRequest(const boost::json::object& request, CharMap& map, bool& given, HttpResponse& refusal);
 
 // The Forge panel's requests (api_forge.cpp): PUT /api/font, POST /api/forge,
 // GET /api/draft/ID/texture/FONT.png, POST /api/draft/ID/save.

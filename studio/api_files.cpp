@@ -60,12 +60,12 @@ PropTextRead readTableWithStamp(const std::string& name, PropTable& table, std::
     PropTextRead result = PropTextRead::missing;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string bytes;
-        const WholeRead whole = readWholeFile(name.c_str(), kLargestStampedFile, bytes);
-        if (whole == WholeRead::tooLarge) {
+        const WholeFileRead whole = readWholeFile(name.c_str(), kLargestStampedFile, bytes);
+        if (whole == WholeFileRead::tooLarge) {
             message = "[Error] " + name + " is larger than 256 MiB: too large for a table text.";
             return PropTextRead::unreadable;
         }
-        const bool stamped = whole == WholeRead::read;
+        const bool stamped = whole == WholeFileRead::read;
         const std::string before = stamped ? stampOfBytes(bytes) : std::string();
         bytes = std::string();
         propTable = PropTable{};

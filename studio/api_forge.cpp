@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "api.h"
+#include "api_drawing.h"
 #include "api_json.h"
 #include "api_response.h"
 #include "content_stamp.h"
@@ -26,7 +27,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::size_t kLargestFont = 64u << 20;
 constexpr std::size_t kLargestBase = 512u << 20;
 constexpr const char* kFontsFolder = "fonts";
 constexpr double kLargestEm = 1024;
@@ -47,7 +47,7 @@ bool isListedFont(const std::string& path) {
     std::FILE* file = openRegularFile(path.c_str(), "rb");
     if (file == nullptr) return false;
     std::uint64_t size = 0;
-    const bool small = fileSizeOf(file, size) && size <= kLargestFont;
+    const bool small = fileSizeOf(file, size) && size <= kLargestFontFile;
     std::fclose(file);
     return small;
 }
@@ -125,26 +125,33 @@ bool emOfRequest(const json::object& request, std::int32_t (&em64)[3], std::stri
     return true;
 }
 
-// The folder's dictionary whole, with its path and stamp; false with the answer.
-bool readFolderDictionary(std::string& path, std::string& bytes, HttpResponse& refusal) {
-    if (!findDictionaryPath(path)) {
+// The answer to a file that could not be read whole, in Glyphforge's words
+// and then what follows them: 404 when there is no such file, else 400.
+HttpResponse unreadResponse(WholeFileRead read, const std::string& path, const char* tooLarge, const char* after) {
+    return errorResponse(read == WholeFileRead::missing ? 404 : 400,
+                         "[Error] " + path + ": " + wholeFileReadWhy(read, tooLarge) + after);
+}
+
+// The folder's dictionary at path (found by the caller; empty: none) whole;
+// false with the answer.
+bool readFolderDictionary(const std::string& path, std::string& bytes, HttpResponse& refusal) {
+    if (path.empty()) {
         refusal = errorResponse(404, "the folder has no models/fonts.txd to draw over");
         return false;
     }
-    switch (readWholeFile(path.c_str(), kLargestBase, bytes)) {
-        case WholeRead::read: return true;
-        case WholeRead::missing: refusal = errorResponse(404, "[Error] " + path + ": cannot be opened (no regular file)"); break;
-        case WholeRead::unreadable: refusal = errorResponse(400, "[Error] " + path + ": cannot be read"); break;
-        case WholeRead::tooLarge:
-            refusal = errorResponse(400, "[Error] " + path + ": is larger than any texture dictionary of the game (512 MB)");
-            break;
-    }
+    const WholeFileRead read = readWholeFile(path.c_str(), kLargestBase, bytes);
+    if (read == WholeFileRead::read) return true;
+    refusal = unreadResponse(read, path, "is larger than any texture dictionary of the game (512 MB)", "");
     return false;
+}
+
+HttpResponse noDraftResponse(unsigned id) {
+    return errorResponse(404, "no draft " + std::to_string(id) + " (only the last " + std::to_string(kKeptDrafts) + " are kept)");
 }
 
 HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::string& file) {
     ForgeDraft* draft = findDraft(state.drafts, id);
-    if (draft == nullptr) return errorResponse(404, "no draft " + std::to_string(id) + " (only the last 4 are kept)");
+    if (draft == nullptr) return noDraftResponse(id);
     for (int font = 0; font < kFontCount; ++font) {
         if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font, kPngQuickLevel);
     }
@@ -176,7 +183,7 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
         return errorResponse(400, "\"stamp\" must be the dictionary's stamp from /api/folder, or null for a folder without one");
     }
     const ForgeDraft* draft = findDraft(state.drafts, id);
-    if (draft == nullptr) return errorResponse(404, "no draft " + std::to_string(id) + " (only the last 4 are kept)");
+    if (draft == nullptr) return noDraftResponse(id);
     const std::string given = stamp->is_string() ? std::string(stamp->get_string()) : std::string();
     if (!draft->baseStamp.empty() && draft->baseStamp != given) {
         return errorResponse(409, "the draft was drawn over another models/fonts.txd than this one: draw it again");
@@ -187,7 +194,7 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
     // Compared just before the write: a dictionary changed on disk is never overwritten.
     if (findDictionaryPath(path)) {
         if (stamp->is_null()) return errorResponse(409, path + " exists already");
-        if (readWholeFile(path.c_str(), kLargestBase, current) != WholeRead::read) {
+        if (readWholeFile(path.c_str(), kLargestBase, current) != WholeFileRead::read) {
             return errorResponse(409, path + " is no longer there to be replaced");
         }
         if (stampOfBytes(current) != given) return errorResponse(409, path + " changed on disk since it was read");
@@ -225,7 +232,7 @@ const ForgeDraft* draftOfRequest(StudioState& state, const json::value& id, Http
     }
     const long long number = id.is_int64() ? id.get_int64() : -1;
     const ForgeDraft* draft = number > 0 && number <= 0xFFFFFFFFll ? findDraft(state.drafts, static_cast<unsigned>(number)) : nullptr;
-    if (draft == nullptr) refusal = errorResponse(404, "no such draft (only the last 4 are kept)");
+    if (draft == nullptr) refusal = errorResponse(404, "no such draft (only the last " + std::to_string(kKeptDrafts) + " are kept)");
     return draft;
 }
 
@@ -233,7 +240,7 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
     if (!isFontName(name)) {
         return errorResponse(400, "not a font file name (letters, digits, - _ . and space, ending .ttf, .otf or .ttc): " + name);
     }
-    if (body.size() > kLargestFont) return errorResponse(413, "[Error] " + name + ": is larger than any font this program reads (64 MB)");
+    if (body.size() > kLargestFontFile) return errorResponse(413, "[Error] " + name + ": is larger than any font this program reads (64 MB)");
     std::string why;
     std::vector<ForgeFaceName> faces;
     if (!listForgeFaces(ByteSpan{reinterpret_cast<const unsigned char*>(body.data()), body.size()}, faces, why)) {
@@ -263,7 +270,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     // Only what the listing gives (no link among it): a request reads no other file.
     const std::vector<std::string> listed = fontFilesInFolder();
     if (std::find(listed.begin(), listed.end(), std::string(file->get_string())) == listed.end()) {
-        return errorResponse(404, "[Error] " + std::string(file->get_string()) + ": cannot be opened (no regular file); nothing was drawn");
+        return unreadResponse(WholeFileRead::missing, std::string(file->get_string()), "", "; nothing was drawn");
     }
     ForgeInput input;
     input.fontName = std::string(file->get_string());
@@ -305,6 +312,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     }
     std::string basePath;
     bool overBase = findDictionaryPath(basePath);
+    if (!overBase) basePath.clear();
     const json::value* base = request.if_contains("base");
     if (base != nullptr && !base->is_null()) {
         if (!base->is_bool()) return errorResponse(400, "\"base\" must be true (over the folder's dictionary) or false (a new one)");
@@ -312,14 +320,9 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     }
 
     std::vector<unsigned char> fontBytes;
-    switch (readWholeFile(input.fontName.c_str(), kLargestFont, fontBytes)) {
-        case WholeFileRead::read: break;
-        case WholeFileRead::missing:
-            return errorResponse(404, "[Error] " + input.fontName + ": cannot be opened (no regular file); nothing was drawn");
-        case WholeFileRead::unreadable:
-            return errorResponse(400, "[Error] " + input.fontName + ": cannot be read; nothing was drawn");
-        case WholeFileRead::tooLarge:
-            return errorResponse(400, "[Error] " + input.fontName + ": is larger than any font this program reads (64 MB); nothing was drawn");
+    const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, fontBytes);
+    if (fontRead != WholeFileRead::read) {
+        return unreadResponse(fontRead, input.fontName, "is larger than any font this program reads (64 MB)", "; nothing was drawn");
     }
     input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
     std::string baseBytes;

@@ -38,29 +38,29 @@ std::string stampOfBytes(const std::string& bytes) {
     return text;
 }
 
-WholeRead readWholeFile(const char* path, std::size_t limit, std::string& bytes) {
+WholeFileRead readWholeFile(const char* path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     std::FILE* file = openRegularFile(path, "rb");
-    if (file == nullptr) return WholeRead::missing;
+    if (file == nullptr) return WholeFileRead::missing;
     const FileBytes content = fileBytesOf(file);
-    WholeRead result = WholeRead::read;
+    WholeFileRead result = WholeFileRead::read;
     if (content.size > limit) {
-        result = WholeRead::tooLarge;
+        result = WholeFileRead::tooLarge;
     } else {
         bytes.resize(static_cast<std::size_t>(content.size));
         if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(&bytes[0], 1, bytes.size(), file) != bytes.size() ||
             std::fgetc(file) != EOF) {
-            result = WholeRead::unreadable;
+            result = WholeFileRead::unreadable;
         }
     }
     std::fclose(file);
-    if (result != WholeRead::read) bytes.clear();
+    if (result != WholeFileRead::read) bytes.clear();
     return result;
 }
 
 bool stampOfFile(const char* path, std::string& stamp) {
     std::string bytes;
-    if (readWholeFile(path, kLargestStampedFile, bytes) != WholeRead::read) return false;
+    if (readWholeFile(path, kLargestStampedFile, bytes) != WholeFileRead::read) return false;
     stamp = stampOfBytes(bytes);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "whole_file_read.h"
+
 // The size and a 64-bit hash of the bytes, as "SIZE-HASH": the size in decimal,
 // the hash in 16 hexadecimal digits.
 std::string stampOfBytes(const std::string& bytes);
@@ -14,6 +16,7 @@ constexpr std::size_t kLargestStampedFile = 256u << 20;
 // The stamp of the regular file at path; false when it cannot be read in full.
 bool stampOfFile(const char* path, std::string& stamp);
 
-// The whole regular file at path, when it is at most limit bytes.
-enum class WholeRead { read, missing, unreadable, tooLarge };
-WholeRead readWholeFile(const char* path, std::size_t limit, std::string& bytes);
+// The whole regular file at path, when it is at most limit bytes: its size
+// is looked at before anything is read, and a file that grows while it is
+// read is unreadable.
+WholeFileRead readWholeFile(const char* path, std::size_t limit, std::string& bytes);

@@ -60,11 +60,11 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
         return DictionaryState::missing;
     }
     std::string bytes;
-    const WholeRead read = readWholeFile(path.c_str(), kLargestDictionary, bytes);
-    if (read != WholeRead::read) {
+    const WholeFileRead read = readWholeFile(path.c_str(), kLargestDictionary, bytes);
+    if (read != WholeFileRead::read) {
         cache = DictionaryCache{};
-        why = path + (read == WholeRead::tooLarge ? ": larger than 128 MB" : ": cannot be read");
-        return read == WholeRead::missing ? DictionaryState::missing : DictionaryState::unreadable;
+        why = path + (read == WholeFileRead::tooLarge ? ": larger than 128 MB" : ": cannot be read");
+        return read == WholeFileRead::missing ? DictionaryState::missing : DictionaryState::unreadable;
     }
     const std::string stamp = stampOfBytes(bytes);
     if (path == cache.path && stamp == cache.stamp) return DictionaryState::ready;

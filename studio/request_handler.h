@@ -1,6 +1,7 @@
 // Every request's answer, decided without a socket: the access rules (Host,
 // Origin, token or cookie), the page's files and the interface's routes.
 #pragma once
+#include "forge_in_memory.h"
 #include "http_exchange.h"
 #include "studio_state.h"
 
@@ -11,8 +12,8 @@ HttpResponse handleRequest(StudioState& state, const HttpRequest& request);
 // The cookie that GET /?token= sets.
 std::string tokenCookie(const std::string& token);
 
-// A font's upload, PUT /api/font, may carry up to 64 MiB.
-constexpr std::size_t kLargestFontBody = 64u << 20;
+// A font's upload, PUT /api/font, may carry a font as large as Glyphforge reads.
+constexpr std::size_t kLargestFontBody = kLargestFontFile;
 
 // The largest body the request of method and target may carry.
 std::size_t largestBodyOf(const std::string& method, const std::string& target);

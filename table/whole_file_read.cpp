@@ -23,13 +23,20 @@ WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector
     return failed ? WholeFileRead::unreadable : tooLarge ? WholeFileRead::tooLarge : WholeFileRead::read;
 }
 
+const char* wholeFileReadWhy(WholeFileRead read, const char* tooLarge) {
+    switch (read) {
+        case WholeFileRead::read: return "";
+        case WholeFileRead::missing: return "cannot be opened (no regular file)";
+        case WholeFileRead::unreadable: return "cannot be read";
+        case WholeFileRead::tooLarge: return tooLarge;
+    }
+    return "";
+}
+
 bool readWholeInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
                     std::string& why) {
-    switch (readWholeFile(path, largest, bytes)) {
-        case WholeFileRead::read: return true;
-        case WholeFileRead::missing: why = "cannot be opened (no regular file)"; return false;
-        case WholeFileRead::unreadable: why = "cannot be read"; return false;
-        case WholeFileRead::tooLarge: why = tooLarge; return false;
-    }
+    const WholeFileRead read = readWholeFile(path, largest, bytes);
+    if (read == WholeFileRead::read) return true;
+    why = wholeFileReadWhy(read, tooLarge);
     return false;
 }

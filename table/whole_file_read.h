@@ -14,6 +14,10 @@ enum class WholeFileRead {
 
 WholeFileRead readWholeFile(const char* path, std::uint64_t largest, std::vector<unsigned char>& bytes);
 
+// What a read that is no WholeFileRead::read says of the file: "cannot be
+// opened (no regular file)", "cannot be read", or tooLarge.
+const char* wholeFileReadWhy(WholeFileRead read, const char* tooLarge);
+
 // The same for a command's input; false, with why ("cannot be opened (no
 // regular file)", "cannot be read" or tooLarge), when it cannot be read.
 bool readWholeInput(const char* path, std::uint64_t largest, const char* tooLarge, std::vector<unsigned char>& bytes,
