@@ -51,9 +51,15 @@ void pixelSpan(double from, double to, int size, int& first, int& end) {
     end = static_cast<int>(std::min(static_cast<double>(size), std::ceil(std::min(static_cast<double>(size) + 1, to) - 0.5)));
 }
 
+// The RGBA pixels a quad samples: a texture's, or a ground picture's.
+struct Pixels {
+    int width, height;
+    const unsigned char* rgba;
+};
+
 // The quad's pixels, each the texture filtered bilinearly at its centre's
 // texture coordinates, times colour; fragments of alpha 2 or less dropped.
-void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColour colour, const Clip& clip) {
+void drawQuad(Canvas& canvas, const Pixels& texture, const Quad& quad, TextColour colour, const Clip& clip) {
     if (!(quad.x1 > quad.x0) || !(quad.y1 > quad.y0)) return;
     int left = 0, right = 0, top = 0, bottom = 0;
     pixelSpan(quad.x0, quad.x1, canvas.width, left, right);
@@ -73,8 +79,8 @@ void drawQuad(Canvas& canvas, const Texture& texture, const Quad& quad, TextColo
     for (int y = top; y < bottom; ++y) {
         const double v = quad.v0 + (y + 0.5 - quad.y0) / (quad.y1 - quad.y0) * (quad.v1 - quad.v0);
         const Tap row = tapOf(v, texture.height);
-        const unsigned char* upper = &texture.rgba[static_cast<std::size_t>(row.first) * stride];
-        const unsigned char* lower = &texture.rgba[static_cast<std::size_t>(row.second) * stride];
+        const unsigned char* upper = texture.rgba + static_cast<std::size_t>(row.first) * stride;
+        const unsigned char* lower = texture.rgba + static_cast<std::size_t>(row.second) * stride;
         for (int x = left; x < right; ++x) {
             const Tap& column = columns[static_cast<std::size_t>(x - left)];
             const unsigned char* p00 = upper + static_cast<std::size_t>(column.first) * 4;
@@ -118,14 +124,13 @@ void fillGround(Canvas& canvas, int width, int height, TextColour colour) {
 
 void fillGroundPicture(Canvas& canvas, int width, int height, const Canvas& picture) {
     fillGround(canvas, width, height, kStreetGround);
-    if (picture.width <= 0 || picture.height <= 0) return;
-    Texture stretched{};
-    stretched.width = static_cast<std::uint16_t>(std::min(picture.width, 65535));
-    stretched.height = static_cast<std::uint16_t>(std::min(picture.height, 65535));
-    stretched.rgba = picture.rgba;
-    stretched.rgba.resize(static_cast<std::size_t>(stretched.width) * stretched.height * 4);
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
+        return;
+    }
     const Quad whole{0, 0, static_cast<double>(width), static_cast<double>(height), 0, 0, 1, 1};
-    drawQuad(canvas, stretched, whole, TextColour{255, 255, 255, 255}, Clip{0, 0, width, height});
+    drawQuad(canvas, Pixels{picture.width, picture.height, picture.rgba.data()}, whole, TextColour{255, 255, 255, 255},
+             Clip{0, 0, width, height});
 }
 
 void drawTextLayout(const TextLayout& layout, const TextStyle& style, const PropTable& table, const Texture& texture,
@@ -148,6 +153,7 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
         style.font < 0 || style.font >= kFontCount) {
         return;
     }
+    const Pixels pixels{texture.width, texture.height, texture.rgba.data()};
     const FontFace& face = kFontFaces[style.font];
     const bool pager = face.drawsWidthOnly;
     const double shadow = pager ? 0 : style.shadowPx;
@@ -177,9 +183,9 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
                 shadowQuad.x1 += shadow;
                 shadowQuad.y0 += shadow;
                 shadowQuad.y1 += shadow;
-                drawQuad(canvas, texture, shadowQuad, style.shadowColour, clip);
+                drawQuad(canvas, pixels, shadowQuad, style.shadowColour, clip);
             }
-            drawQuad(canvas, texture, quad, glyph.colour, clip);
+            drawQuad(canvas, pixels, quad, glyph.colour, clip);
         }
     }
 }
