@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "gxt_builder.h"
 #include "prop_table.h"
 #include "prop_text_writer.h"
 #include "txd_builder.h"
@@ -198,10 +199,6 @@ int makeFontDictionary(const char* path, int extra) {
     return writeBytes(path, makeTxd(textures));
 }
 
-void put32(std::string& bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 int makeGxt(const char* path) {
     constexpr std::size_t kSize = 256 * 1024;
     std::vector<std::string> sentences;
@@ -225,21 +222,13 @@ int makeGxt(const char* path) {
         size += 12 + 2 * sentence.size() + 2;
         sentences.push_back(sentence);
     }
-    std::string keys;
-    std::string texts;
+    std::vector<testsupport::GxtSample> entries;
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         char key[9];
         std::snprintf(key, sizeof key, "K%05u", static_cast<unsigned>(i));
-        put32(keys, static_cast<std::uint32_t>(texts.size()));
-        keys += std::string(key, 6) + std::string(2, '\0');
-        for (char c : sentences[i]) texts += std::string{c, '\0'};
-        texts += std::string(2, '\0');
+        entries.push_back(testsupport::GxtSample{key, testsupport::asciiCodes(sentences[i])});
     }
-    std::string file = "TKEY";
-    put32(file, static_cast<std::uint32_t>(keys.size()));
-    file += keys + "TDAT";
-    put32(file, static_cast<std::uint32_t>(texts.size()));
-    return writeBytes(path, file + texts);
+    return writeBytes(path, testsupport::makeGxt(entries));
 }
 
 }  // namespace

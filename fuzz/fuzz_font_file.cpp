@@ -2,7 +2,6 @@
 // the dictionary) on any bytes as the font: the input is taken twice, each
 // time from a buffer that continues past the file's end with other bytes,
 // and the results agree, refusals with a reason.
-#include <cstring>
 #include <vector>
 
 #include "forge_in_memory.h"
@@ -10,11 +9,8 @@
 
 namespace {
 
-constexpr std::size_t kPadding = 4096;
-
 ForgeOutput take(const std::uint8_t* data, std::size_t size, unsigned char padding, bool& taken) {
-    std::vector<unsigned char> buffer(size + kPadding, padding);
-    if (size > 0) std::memcpy(buffer.data(), data, size);
+    const std::vector<unsigned char> buffer = paddedCopy(data, size, padding);
     ForgeInput input;
     input.font = ByteSpan{buffer.data(), size};
     input.fontName = "font";

@@ -4,6 +4,7 @@
 // either seen or unseen, and no text holds its final 0.
 #include "fuzz_support.h"
 #include "gxt_reader.h"
+#include "little_endian.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GxtText first;
@@ -25,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (code == 0) propertyFailed("a text holding its final 0");
         }
     }
-    if (size >= 8 && first.entries.size() + first.unseenKeys.size() != (size_t{data[4]} | size_t{data[5]} << 8 |
-                                                                        size_t{data[6]} << 16 | size_t{data[7]} << 24) / 12) {
+    if (size >= 8 && first.entries.size() + first.unseenKeys.size() != get32(data + 4) / 12) {
         propertyFailed("entries other than TKEY's");
     }
     return 0;
