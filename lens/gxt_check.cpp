@@ -31,8 +31,6 @@ bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
     return true;
 }
 
-bool inTable(int code) { return code >= 32 && code < 32 + kPropCount; }
-
 }  // namespace
 
 GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, const PropTable& table,
@@ -64,13 +62,12 @@ GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, con
     std::vector<CodeFinding> zero;
     for (int code = 0; code < kCodeCount; ++code) {
         if (drawn[code] == 0 || code == ' ') continue;
-        bool empty = !inTable(code);
+        bool empty = !hasTableSlot(code);
         bool zeroWidth = false;
         for (const TextStyle& style : styles) {
             if (empty || style.font < 0 || style.font >= kFontCount) continue;
             const int index = code - 32;
-            const FontProps& font = table.font[style.font];
-            zeroWidth = zeroWidth || (style.proportional ? font.prop[index] : font.unprop) == 0;
+            zeroWidth = zeroWidth || widthOfCode(code, style, table) == 0;
             const Texture* texture =
                 textures != nullptr ? findTexture(*textures, kFontFaces[style.font].textureName) : nullptr;
             if (texture != nullptr && !texture->rgba.empty()) empty = cellIsEmpty(kFontFaces[style.font], *texture, index);
@@ -141,7 +138,7 @@ void appendUtf8(std::string& out, std::uint32_t c) {
 std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& map) {
     std::string out;
     for (std::uint16_t code : codes) {
-        const std::uint32_t c = inTable(code) ? map.codePoint[code - 32] : 0;
+        const std::uint32_t c = hasTableSlot(code) ? map.codePoint[code - 32] : 0;
         if (c != 0) {
             appendUtf8(out, c);
         } else {

@@ -159,7 +159,7 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
     const double shadow = pager ? 0 : style.shadowPx;
     for (const LaidLine& line : layout.lines) {
         for (const LaidGlyph& glyph : line.glyphs) {
-            if (glyph.code < 32 || glyph.code >= 32 + kPropCount) continue;
+            if (!hasTableSlot(glyph.code)) continue;
             Quad quad{glyph.x * sx, glyph.y * sy, (glyph.x + glyph.w) * sx, (glyph.y + glyph.h) * sy, 0, 0, 0, 0};
             if (quad.x0 <= 0 || quad.x0 > canvas.width) continue;
             const int index = glyph.code - 32;
@@ -167,8 +167,7 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
             const double row = index / kCellsPerRow;
             quad.u0 = column / kCellsPerRow;
             if (pager) {
-                const FontProps& font = table.font[style.font];
-                const double width = style.proportional ? font.prop[index] : font.unprop;
+                const double width = widthOfCode(glyph.code, style, table);
                 quad.u1 = (column + width / 32) / kCellsPerRow;
                 quad.v0 = row / face.rowsPerTexture;
                 quad.v1 = (row + 1) / face.rowsPerTexture;

@@ -94,10 +94,16 @@ std::string numberText(double value) {
     return text;
 }
 
-double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table) {
-    if (code < 32 || code >= 32 + kPropCount || style.font < 0 || style.font >= kFontCount) return 0;
+bool hasTableSlot(int code) { return code >= 32 && code < 32 + kPropCount; }
+
+int widthOfCode(int code, const TextStyle& style, const PropTable& table) {
+    if (!hasTableSlot(code) || style.font < 0 || style.font >= kFontCount) return 0;
     const FontProps& font = table.font[style.font];
-    return (style.proportional ? font.prop[code - 32] : font.unprop) * style.scaleX;
+    return style.proportional ? font.prop[code - 32] : font.unprop;
+}
+
+double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table) {
+    return widthOfCode(code, style, table) * style.scaleX;
 }
 
 TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& style, const PropTable& table,

@@ -49,6 +49,13 @@ std::string layoutJson(const TextLayout& layout);
 // with no slot in the table (below 32 or past 223).
 double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table);
 
+// Whether code has a slot in the table (32 to 223).
+bool hasTableSlot(int code);
+
+// The table's width of code in the style's font: its proportional width, or
+// the font's unproportional one; 0 for a code without a slot.
+int widthOfCode(int code, const TextStyle& style, const PropTable& table);
+
 // A design-unit number as the layout prints it: at most 4 decimals, no
 // trailing zeros, the same bytes on every platform.
 std::string numberText(double value);
