@@ -12,7 +12,6 @@
 #include "api_texts.h"
 #include "api_response.h"
 #include "char_map.h"
-#include "file_opening.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "png_file.h"
@@ -44,14 +43,9 @@ std::string skippedCharacterNames(const std::string& text, const CharMap* map) {
 // it is there but cannot be opened).
 bool dictionaryReady(StudioState& state, HttpResponse& refusal) {
     std::string why;
-    if (refreshDictionary(state.dictionary, why) == DictionaryState::ready) return true;
-    std::string path;
-    std::string reason;
-    if (findDictionaryPath(path) && tryOpeningFolderFile(path, reason) == FileOpening::failed) {
-        refusal = errorResponse(503, path + " cannot be opened: " + reason);
-        return false;
-    }
-    refusal = errorResponse(404, why);
+    const DictionaryState dictionary = refreshDictionary(state.dictionary, why);
+    if (dictionary == DictionaryState::ready) return true;
+    refusal = errorResponse(dictionary == DictionaryState::blocked ? 503 : 404, why);
     return false;
 }
 

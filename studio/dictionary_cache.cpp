@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content_stamp.h"
+#include "file_opening.h"
 #include "folder_listing.h"
 #include "font_faces.h"
 #include "http_exchange.h"
@@ -63,6 +64,11 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
     const WholeFileRead read = readWholeFile(path.c_str(), kLargestDictionary, bytes);
     if (read != WholeFileRead::read) {
         cache = DictionaryCache{};
+        std::string reason;
+        if (read == WholeFileRead::missing && tryOpeningFolderFile(path, reason) == FileOpening::failed) {
+            why = path + " cannot be opened: " + reason;
+            return DictionaryState::blocked;
+        }
         why = path + (read == WholeFileRead::tooLarge ? ": larger than 128 MB" : ": cannot be read");
         return read == WholeFileRead::missing ? DictionaryState::missing : DictionaryState::unreadable;
     }

@@ -16,6 +16,7 @@ struct DictionaryCache {
 enum class DictionaryState {
     missing,     // no models/fonts.txd in the folder, in any letter case
     unreadable,  // why says what is wrong
+    blocked,     // there but it cannot be opened: why gives the system's reason
     ready,
 };
 
