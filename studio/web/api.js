@@ -12,10 +12,10 @@ class ApiError extends Error {
   }
 }
 
-// Sends one request; resolves to the parsed JSON (or the Blob for an image,
-// with the answer's headers when withHeaders is given: { blob, headers }),
-// rejects with an ApiError carrying the status and the program's message.
-async function apiRequest(method, path, body, withHeaders = false) {
+// Sends one request; resolves to the parsed JSON (or, for an image, its
+// Blob with the answer's headers: { blob, headers }), rejects with an
+// ApiError carrying the status and the program's message.
+async function apiRequest(method, path, body) {
   const options = { method, headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin' };
   if (body !== undefined) {
     options.headers['Content-Type'] = 'application/json';
@@ -38,7 +38,7 @@ async function apiRequest(method, path, body, withHeaders = false) {
     }
     throw new ApiError(response.status, message);
   }
-  if (type.startsWith('image/')) return withHeaders ? { blob: await response.blob(), headers: response.headers } : response.blob();
+  if (type.startsWith('image/')) return { blob: await response.blob(), headers: response.headers };
   return response.json();
 }
 
@@ -46,16 +46,18 @@ const api = {
   folder: () => apiRequest('GET', 'api/folder'),
   table: (file) => apiRequest('GET', `api/table?file=${encodeURIComponent(file)}`),
   saveTable: (file, stamp, fonts) => apiRequest('POST', 'api/table', { file, stamp, fonts }),
-  preview: (request) => apiRequest('POST', 'api/preview', withDraft(request), true),
+  preview: (request) => apiRequest('POST', 'api/preview', withDraft(request)),
   gxt: (file) => apiRequest('GET', `api/gxt?file=${encodeURIComponent(file)}`),
-  layout: (request) => apiRequest('POST', 'api/layout', request),
   check: (request) => apiRequest('POST', 'api/check', withDraft(request)),
   suggest: (fonts, gap) => apiRequest('POST', 'api/suggest', withDraft({ fonts, gap })),
   readExecutable: (id) => apiRequest('POST', 'api/executable/read', { id }),
   writeExecutable: (id, fonts) => apiRequest('POST', 'api/executable/write', { id, fonts }),
   live: () => apiRequest('GET', 'api/live'),
   quit: () => apiRequest('POST', 'api/quit'),
+  forge: (request) => apiRequest('POST', 'api/forge', request),
+  saveDraft: (id, stamp) => apiRequest('POST', `api/draft/${id}/save`, { stamp }),
   textureUrl: (font) => `api/texture/${FONTS[font].key}.png`,
+  draftTextureUrl: (id, font) => `api/draft/${id}/texture/${FONTS[font].key}.png`,
 };
 
 // Runs the latest of the requests it is given, one at a time: while one is

@@ -104,10 +104,17 @@ function change(changes) {
     setValueAt(state.fonts, item.font, item.position, after);
     step.push({ font: item.font, position: item.position, before, after });
   }
-  if (step.length === 0) return;
+  if (step.length === 0) return null;
   state.undo.push(step);
   state.redo = [];
   changed();
+  return step;
+}
+
+// The changes that make every value of the open table fonts'.
+function changesTo(fonts) {
+  return FONTS.flatMap((face, font) => Array.from({ length: PROP_COUNT + 1 },
+    (unused, position) => ({ font, position, after: valueAt(fonts, font, position) })));
 }
 
 // Moves the last step of one history to the other, its values set to side's.
@@ -288,11 +295,27 @@ function addNote(text, kind) {
 
 // ---- start
 
-async function loadTexture(font) {
+// How far each glyph's ink reaches (Suggest from an empty table), for the
+// notes and the suggestions; null when it cannot be had.
+async function readInk() {
+  try {
+    state.ink = (await api.suggest(emptyTable(), 0)).fonts;
+  } catch (failure) {
+    state.ink = null;
+  }
+}
+
+// A texture as the grid and the glyph view draw it.
+async function loadImage(url) {
   const image = new Image();
-  image.src = api.textureUrl(font);
+  image.src = url;
   await image.decode();
-  if (!state.draft) state.textures[font] = { image, width: image.naturalWidth, height: image.naturalHeight };
+  return { image, width: image.naturalWidth, height: image.naturalHeight };
+}
+
+async function loadTexture(font) {
+  const texture = await loadImage(api.textureUrl(font));
+  if (!state.draft) state.textures[font] = texture;
 }
 
 let texturesLoaded = false;
@@ -341,7 +364,7 @@ function wireControls() {
   $('suggest-selected').addEventListener('click', () => proposeSuggestion(true));
   $('suggest-apply').addEventListener('click', () => closeProposal(true));
   $('suggest-discard').addEventListener('click', () => closeProposal(false));
-  $('preview-text').addEventListener('input', schedulePreview);
+  $('preview-text').addEventListener('input', () => { forgetShownEntry(); schedulePreview(); });
   $('preview-font').addEventListener('change', schedulePreview);
   $('preview-map').addEventListener('change', chooseMap);
   $('zoom').addEventListener('change', drawPreview);
@@ -394,12 +417,8 @@ async function start() {
   else if (fonts.includes(false)) setStatus('The dictionary lacks a font\'s texture; that font is edited blind.', 'info');
   else if (choice) setStatus(`Opened ${sourceName()}.`, 'ok');
   if (fonts.every(Boolean)) {
-    try {
-      state.ink = (await api.suggest(emptyTable(), 0)).fonts;
-      scheduleSuggestion();
-    } catch (failure) {
-      state.ink = null;
-    }
+    await readInk();
+    scheduleSuggestion();
   }
   await textures;
   followLive(0);

@@ -38,9 +38,7 @@ function typed(field) {
     for (const item of typing.step) setValueAt(state.fonts, item.font, item.position, item.before);
     state.undo.pop();
   }
-  const steps = state.undo.length;
-  change(typing.positions.map((position) => ({ font: typing.font, position, after: value })));
-  typing.step = state.undo.length > steps ? state.undo[state.undo.length - 1] : null;
+  typing.step = change(typing.positions.map((position) => ({ font: typing.font, position, after: value })));
   if (replaced && typing.step === null) changed();  // back to the value before the typing
 }
 

@@ -136,8 +136,7 @@ async function conflict(file, stamp) {
   }
   if (choice === 'reload') {
     // The reload is a step of the history, so Undo brings the edits back.
-    change(FONTS.flatMap((font, f) => Array.from({ length: PROP_COUNT + 1 },
-      (unused, position) => ({ font: f, position, after: valueAt(disk.fonts, f, position) }))));
+    change(changesTo(disk.fonts));
     state.saved = copyTable(disk.fonts);
     state.source = { kind: 'text', file: disk.file, stamp: disk.stamp };
     setStatus(`Reloaded ${file} from disk.`, 'ok');

@@ -32,12 +32,7 @@ function forgeRequestOf() {
 }
 
 async function loadDraftTextures(id) {
-  return Promise.all(FONTS.map(async (face) => {
-    const image = new Image();
-    image.src = `api/draft/${id}/texture/${face.key}.png`;
-    await image.decode();
-    return { image, width: image.naturalWidth, height: image.naturalHeight };
-  }));
+  return Promise.all(FONTS.map((face, font) => loadImage(api.draftTextureUrl(id, font))));
 }
 
 // One draft at a time; a change while one is drawn is drawn next.
@@ -45,16 +40,16 @@ const runForge = latestWins(async (request) => {
   let answer;
   let textures;
   try {
-    answer = await apiRequest('POST', 'api/forge', request.body);
+    answer = await api.forge(request.body);
     textures = await loadDraftTextures(answer.draft);
   } catch (failure) {
     failed('Forge', failure);
     $('forge-save').disabled = true;
     return;
   }
-  state.draft = { id: answer.draft, stamp: answer.stamp, fonts: { bank: true, pager: true, heading: true } };
+  state.draft = { id: answer.draft };
   state.textures = textures;
-  showMapInPreview(request.body.map);
+  setPreviewMap(request.body.map);
   forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
   forge.report = answer.report;
   markReport(answer.glyphs);
@@ -62,18 +57,9 @@ const runForge = latestWins(async (request) => {
   showForge();
   $('forge-save').disabled = false;
   // The draft's widths as one step of the history; none changed, it still redraws.
-  const changes = [];
-  for (let font = 0; font < FONTS.length; ++font) {
-    for (let position = 0; position <= PROP_COUNT; ++position) {
-      changes.push({ font, position, after: valueAt(answer.fonts, font, position) });
-    }
-  }
-  const steps = state.undo.length;
-  change(changes);
-  if (state.undo.length === steps) changed();
+  if (!change(changesTo(answer.fonts))) changed();
   // How far the draft's ink reaches, for the notes, after the grid is drawn.
-  api.suggest(emptyTable(), 0).then((answer) => { state.ink = answer.fonts; }, () => { state.ink = null; })
-    .then(() => { if (state.draft && state.draft.id === answer.draft) render(); });
+  readInk().then(() => { if (state.draft && state.draft.id === answer.draft) render(); });
   // Counted once the grid is drawn from it: at the frame render() asked for.
   requestAnimationFrame(() => {
     forge.drafted += 1;
@@ -82,23 +68,6 @@ const runForge = latestWins(async (request) => {
   });
   setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
 });
-
-// The preview reads the game's text through the map the font was drawn with.
-function showMapInPreview(map) {
-  state.map = map;
-  const select = $('preview-map');
-  if (mapChoiceValue() !== map) {
-    let fileOption = $('preview-map-file');
-    if (!fileOption) {
-      fileOption = document.createElement('option');
-      fileOption.id = 'preview-map-file';
-      select.insertBefore(fileOption, select.querySelector('option[value="ask"]'));
-    }
-    fileOption.value = `file:${map}`;
-    fileOption.textContent = map;
-  }
-  select.value = mapChoiceValue();
-}
 
 function scheduleForge() {
   if (!$('forge-font').value) return;
@@ -142,13 +111,7 @@ function showForge() {
     slider.value = String(value);
     if (document.activeElement !== field) field.value = String(Math.round(value * 100) / 100);
   });
-  const list = $('forge-report');
-  list.textContent = '';
-  for (const line of forge.report) {
-    const item = document.createElement('li');
-    item.textContent = line;
-    list.appendChild(item);
-  }
+  showLines($('forge-report'), forge.report);
   // Each listed glyph selects itself in the grid when clicked.
   const marked = [];
   FONTS.forEach((face, font) => {
@@ -164,7 +127,7 @@ function showForge() {
     button.textContent = mark.text;
     button.addEventListener('click', () => {
       showFont(mark.font);
-      select(mark.index, false);
+      select(mark.index);
     });
     item.appendChild(button);
     marks.appendChild(item);
@@ -217,19 +180,18 @@ let forgeMap = 'game';
 async function chooseForgeMap() {
   const select = $('forge-map');
   if (select.value === 'ask') {
-    const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
-      [{ label: 'Use', value: 'use' }], forgeMap === 'game' || forgeMap === 'russian' ? '' : forgeMap);
-    if (answer === null || answer.text === '') {
+    const named = await askMapFile(forgeMap);
+    if (named === null) {
       select.value = forgeMap;
       return;
     }
-    if (![...select.options].some((choice) => choice.value === answer.text)) {
+    if (![...select.options].some((choice) => choice.value === named)) {
       const choice = document.createElement('option');
-      choice.value = answer.text;
-      choice.textContent = answer.text;
+      choice.value = named;
+      choice.textContent = named;
       select.insertBefore(choice, select.querySelector('option[value="ask"]'));
     }
-    select.value = answer.text;
+    select.value = named;
   }
   forgeMap = select.value;
   scheduleForge();
@@ -261,8 +223,8 @@ function fillForge() {
 async function saveDictionary() {
   if (!state.draft) return;
   try {
-    const answer = await apiRequest('POST', `api/draft/${state.draft.id}/save`,
-      { stamp: state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp });
+    const answer = await api.saveDraft(state.draft.id,
+      state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp);
     await refreshFolder();
     setStatus(`Wrote ${answer.textures}` + (answer.backup ? `; the old one is kept as ${answer.backup}.` : '.') +
       ' The game takes it at its next start; save the widths too.', 'ok');

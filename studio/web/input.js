@@ -96,6 +96,7 @@ function showFont(font) {
   state.extra.clear();
   state.anchor = state.selected;
   if ($('preview-font').value === 'shown') schedulePreview();
+  scheduleTextCheck();  // "the font's own" style follows the font
   render();
 }
 

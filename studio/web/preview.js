@@ -35,12 +35,12 @@ function previewFont() {
   return choice === 'shown' ? FONTS[state.font].key : choice;
 }
 
-// The fonts of the preview that the dictionary has no texture for, by title.
+// The fonts of the preview that the dictionary has no texture for, by title
+// (a draft has all three).
 function previewMissing() {
-  if (!state.folder) return [];
+  if (!state.folder || state.draft) return [];
   const font = previewFont();
-  const drawn = state.draft ? state.draft.fonts : state.folder.fonts;
-  return FONTS.filter((face) => (font === 'all' || font === face.key) && !drawn[face.key])
+  return FONTS.filter((face) => (font === 'all' || font === face.key) && !state.folder.fonts[face.key])
     .map((face) => face.title);
 }
 
@@ -84,42 +84,56 @@ function saySkipped(count, names) {
     : `${count} characters of the text have no glyph and are not drawn: ${characters.join(', ')}.`;
 }
 
-// The Characters choice: the game's codes, Russian, or a map file in the
-// game folder, asked for by name. It holds until another is chosen.
-async function chooseMap() {
+function isMapFile(map) { return map !== 'game' && map !== 'russian'; }
+
+// The name of a map file in the game folder, asked for (known: the one in
+// use); null when none is given.
+async function askMapFile(known) {
+  const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
+    [{ label: 'Use', value: 'use' }], isMapFile(known) ? known : '');
+  return answer === null || answer.text === '' ? null : answer.text;
+}
+
+// The map the preview reads its text through, shown in the Characters
+// choice (a map file as its own entry), and what is named through it.
+function setPreviewMap(map) {
+  state.map = map;
   const select = $('preview-map');
-  const choice = select.value;
-  if (choice === 'ask') {
-    const known = state.map === 'game' || state.map === 'russian' ? '' : state.map;
-    const answer = await ask('Map file in the game folder (lines "CODE U+XXXX"; # starts a comment):',
-      [{ label: 'Use', value: 'use' }], known);
-    if (answer === null || answer.text === '') {
-      select.value = mapChoiceValue();
-      return;
-    }
-    state.map = answer.text;
+  if (isMapFile(map)) {
     let fileOption = $('preview-map-file');
     if (!fileOption) {
       fileOption = document.createElement('option');
       fileOption.id = 'preview-map-file';
       select.insertBefore(fileOption, select.querySelector('option[value="ask"]'));
     }
-    fileOption.value = `file:${answer.text}`;
-    fileOption.textContent = answer.text;
-  } else if (choice.startsWith('file:')) {
-    state.map = choice.slice('file:'.length);
-  } else {
-    state.map = choice;
+    fileOption.value = `file:${map}`;
+    fileOption.textContent = map;
   }
   select.value = mapChoiceValue();
   renderProposal();
+  renderEntries();
+  renderProblems();
+}
+
+// The Characters choice: the game's codes, Russian, or a map file in the
+// game folder, asked for by name. It holds until another is chosen.
+async function chooseMap() {
+  const select = $('preview-map');
+  const choice = select.value;
+  let map = choice.startsWith('file:') ? choice.slice('file:'.length) : choice;
+  if (choice === 'ask') {
+    map = await askMapFile(state.map);
+    if (map === null) {
+      select.value = mapChoiceValue();
+      return;
+    }
+  }
+  setPreviewMap(map);
   schedulePreview();
   render();
 }
 
-function mapChoiceValue() {
-  return state.map === 'game' || state.map === 'russian' ? state.map : `file:${state.map}`;
-}
+function mapChoiceValue() { return isMapFile(state.map) ? `file:${state.map}` : state.map; }
 
 function drawPreview() {
   const bitmap = state.lastPreview;

@@ -210,7 +210,7 @@ const runTextCheck = latestWins(async (request) => {
 // Checks the open text file with the widths as they are now.
 function scheduleTextCheck() {
   if (!texts.file) return;
-  runTextCheck(JSON.parse(JSON.stringify({ fonts: state.fonts, gxt: texts.file, styles: checkedStyles() })));
+  runTextCheck({ fonts: copyTable(state.fonts), gxt: texts.file, styles: checkedStyles() });
 }
 
 function findingDetail(finding) {
@@ -324,20 +324,15 @@ function wireTexts() {
   $('gxt-search').addEventListener('input', renderEntries);
   $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
   $('text-screen').addEventListener('change', schedulePreview);
-  // "The font's own" style follows the font: checked in it too. The tabs'
-  // own handlers, on the buttons, have run by the time the click gets here.
-  $('font-tabs').addEventListener('click', scheduleTextCheck);
   $('preview-font').addEventListener('change', scheduleTextCheck);
-  // Typing a text of one's own shows it instead of the entry.
-  $('preview-text').addEventListener('input', () => {
-    if (texts.shownKey === null) return;
-    texts.shownKey = null;
-    renderEntries();
-    renderProblems();
-    schedulePreview();
-  });
-  // After the page's own handler has taken the new map.
-  $('preview-map').addEventListener('change', () => setTimeout(() => { renderEntries(); renderProblems(); }, 0));
+}
+
+// Typing a text of one's own shows it instead of the entry.
+function forgetShownEntry() {
+  if (texts.shownKey === null) return;
+  texts.shownKey = null;
+  renderEntries();
+  renderProblems();
 }
 
 // Once app.js, loaded after this file, has defined what the page shares.
