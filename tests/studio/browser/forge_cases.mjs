@@ -8,10 +8,8 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import { endLeftovers, session } from './page_cases.mjs';
-import { gridBox, newPreview, previewsDrawn, statusSays } from './page_actions.mjs';
-import { launchBrowser, NATIVE_BUILD, PROGRAM, ROOT, scratchFolder, UNDER_WINE, waitFor } from './support.mjs';
-
-const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+import { counted, gridBox, newCount, newPreview, previewsDrawn, statusSays } from './page_actions.mjs';
+import { DEJAVU, launchBrowser, NATIVE_BUILD, PROGRAM, ROOT, scratchFolder, UNDER_WINE, waitFor } from './support.mjs';
 
 // Glyphforge of the same build as the program under test.
 function runGlyphforge(folder, args) {
@@ -37,21 +35,10 @@ async function dropFile(page, file) {
   }, bytes, path.basename(file));
 }
 
-async function draftsShown(page) {
-  return Number(await page.$eval('body', (body) => body.dataset.drafts || '0'));
-}
+const draftsShown = (page) => counted(page, 'drafts');
 
 // Waits until a draft newer than count is shown and no newer one is due.
-async function newDraft(page, count) {
-  await page.waitForFunction((before) => Number(document.body.dataset.drafts || '0') > before, { timeout: 30000 }, count);
-  let last = await draftsShown(page);
-  for (;;) {
-    await new Promise((resolve) => setTimeout(resolve, 400));
-    const now = await draftsShown(page);
-    if (now === last) return now;
-    last = now;
-  }
-}
+const newDraft = (page, count) => newCount(page, 'drafts', count, { timeout: 30000, settle: 400 });
 
 // A digest of the grid's pixels, to tell drawings apart.
 async function gridPixels(page) {

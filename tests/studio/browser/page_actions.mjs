@@ -65,20 +65,31 @@ export async function previewPixels(page, png) {
   }, png ? png.toString('base64') : null);
 }
 
-export async function previewsDrawn(page) {
-  return Number(await page.$eval('body', (body) => body.dataset.previews || '0'));
+// What the page has counted so far under the body's data-KEY: previews
+// drawn, drafts shown, checks done.
+export async function counted(page, key) {
+  return Number(await page.$eval('body', (body, name) => body.dataset[name] || '0', key));
 }
+
+// Waits until the page's count under key passes count and then holds still
+// for settle ms (no newer one due); the count then.
+export async function newCount(page, key, count, { timeout = 15000, settle = 300 } = {}) {
+  await page.waitForFunction((name, before) => Number(document.body.dataset[name] || '0') > before, { timeout }, key, count);
+  let last = await counted(page, key);
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, settle));
+    const now = await counted(page, key);
+    if (now === last) return now;
+    last = now;
+  }
+}
+
+export async function previewsDrawn(page) { return counted(page, 'previews'); }
 
 // Waits until a preview newer than count is drawn and no newer one is due.
 export async function newPreview(page, count) {
-  await page.waitForFunction((before) => Number(document.body.dataset.previews || '0') > before, { timeout: 15000 }, count);
-  let last = await previewsDrawn(page);
-  for (;;) {
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const now = await previewsDrawn(page);
-    if (now === last) return previewPixels(page);
-    last = now;
-  }
+  await newCount(page, 'previews', count);
+  return previewPixels(page);
 }
 
 // Drags from one point to another with the mouse, in steps as a hand moves.

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
-  apiCall, blockOf, closePage, copyFonts, editorText, launchBrowser, NATIVE_BUILD, openPage, RunningGame, sampleFolder,
+  apiCall, blockOf, closePage, copyFonts, DEJAVU, editorText, launchBrowser, NATIVE_BUILD, openPage, RunningGame, sampleFolder,
   sampleFonts, SAMPLE_TEXT, startStudio, stopStudio, UNDER_WINE, waitFor,
 } from './support.mjs';
 import {
@@ -18,7 +18,6 @@ import {
 const A = 33;
 const B = 34;
 const CONFLICT = /status of 409/;  // Chromium reports the refused request itself
-const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 
 // What a failed case left running, ended by the next afterEach.
 const leftovers = [];

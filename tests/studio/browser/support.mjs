@@ -21,6 +21,9 @@ export const NATIVE_BUILD = path.resolve(process.env.GLYPHWRIGHT_NATIVE_BUILD ||
 const WINDOWS_BUILD = path.dirname(path.dirname(PROGRAM));
 const WINE_RUN = path.join(ROOT, 'scripts/wine-run.sh');
 
+// A TrueType font of Debian's that the forge cases draw.
+export const DEJAVU = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+
 export const PROP_COUNT = 192;
 const TABLE_BYTES = 1158;
 export const SAMPLE_TEXT = 'sample-game.txt';

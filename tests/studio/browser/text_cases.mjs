@@ -8,7 +8,7 @@ import { after, afterEach, before, describe, test } from 'node:test';
 
 import { endLeftovers, session } from './page_cases.mjs';
 import { apiCall, copyFonts, launchBrowser, sampleFonts, UNDER_WINE, waitFor } from './support.mjs';
-import { cellPoint, gridBox, newPreview, previewPixels, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
+import { cellPoint, counted, gridBox, newCount, newPreview, previewPixels, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
 import { writeGxt } from './gxt_file.mjs';
 
 const GXT = 'TEXT/american.gxt';
@@ -35,21 +35,10 @@ function writeTexts(folder) {
   });
 }
 
-async function checksDone(page) {
-  return Number(await page.$eval('body', (body) => body.dataset.checks || '0'));
-}
+const checksDone = (page) => counted(page, 'checks');
 
 // Waits until a check newer than count is shown and no newer one is due.
-async function newCheck(page, count) {
-  await page.waitForFunction((before) => Number(document.body.dataset.checks || '0') > before, { timeout: 15000 }, count);
-  let last = await checksDone(page);
-  for (;;) {
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const now = await checksDone(page);
-    if (now === last) return;
-    last = now;
-  }
-}
+async function newCheck(page, count) { await newCount(page, 'checks', count); }
 
 async function openGxt(page) {
   const checks = await checksDone(page);
