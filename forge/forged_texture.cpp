@@ -1,5 +1,6 @@
 #include "forged_texture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,12 +51,14 @@ bool entriesOfAlphas(ForgedTexture& texture, int (&entryOfAlpha)[256]) {
     for (int alpha = 0; alpha < 256; ++alpha) {
         if (!drawn[alpha] || entryOfAlpha[alpha] >= 0) continue;
         int nearest = -1;
+        int nearestDistance = 256;  // the first of equally near entries is kept
         for (int e = 0; e < 256; ++e) {
             if (!isInk(&palette[4 * e], ink)) continue;
-            const int distance = palette[4 * e + 3] > alpha ? palette[4 * e + 3] - alpha : alpha - palette[4 * e + 3];
-            const int best = nearest < 0 ? 256 : palette[4 * nearest + 3] > alpha ? palette[4 * nearest + 3] - alpha
-                                                                                   : alpha - palette[4 * nearest + 3];
-            if (distance < best) nearest = e;
+            const int distance = std::abs(palette[4 * e + 3] - alpha);
+            if (distance < nearestDistance) {
+                nearest = e;
+                nearestDistance = distance;
+            }
         }
         if (nearest < 0) return false;
         entryOfAlpha[alpha] = nearest;

@@ -182,7 +182,9 @@ TtfFont tinyFont() {
 namespace {
 
 std::string be32(std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    std::string bytes;
+    put32(bytes, v);
+    return bytes;
 }
 std::uint32_t readBe32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
