@@ -10,6 +10,7 @@
 #include "forge_in_memory.h"
 #include "forge_options.h"
 #include "freetype_font.h"
+#include "path_name.h"
 #include "program_usage.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
@@ -58,11 +59,6 @@ bool outputsAreNoInputs(const ForgeRequest& request) {
 
 bool readFont(const char* path, std::vector<unsigned char>& bytes, std::string& why) {
     return readWholeInput(path, kLargestFontFile, "is larger than any font this program reads (64 MB)", bytes, why);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int listMaps() {

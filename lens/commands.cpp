@@ -13,6 +13,7 @@
 #include "char_map.h"
 #include "font_faces.h"
 #include "game_text.h"
+#include "path_name.h"
 #include "png_file.h"
 #include "preview.h"
 #include "program_usage.h"
@@ -162,11 +163,6 @@ std::vector<std::string> pngNamesOf(const TextureDictionary& textures) {
         names.push_back(name);
     }
     return names;
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

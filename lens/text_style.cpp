@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "path_name.h"
 #include "whole_file_read.h"
 
 namespace {
@@ -299,10 +300,7 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
         why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file it " + why;
         return false;
     }
-    std::string name = nameOrFile;
-    const std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    if (!parseTextStyle(std::string(bytes.begin(), bytes.end()), name, style, why)) {
+    if (!parseTextStyle(std::string(bytes.begin(), bytes.end()), baseNameOf(nameOrFile), style, why)) {
         why = std::string(nameOrFile) + ": " + why;
         return false;
     }
