@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "font_faces.h"
 #include "path_name.h"
+#include "prop_table.h"
 #include "whole_file_read.h"
 
 namespace {
@@ -184,9 +186,8 @@ bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
     double a = 0;
     double b = 0;
     if (name == "font" && count == 2) {
-        for (int id : {bank, pager, heading}) {
-            static const char* const names[] = {"bank", "pager", "heading"};
-            if (words[1] == names[id]) {
+        for (int id = 0; id < kFontCount; ++id) {
+            if (words[1] == kFontFaces[id].option) {
                 style.font = id;
                 return true;
             }
