@@ -42,7 +42,8 @@ struct Input {
 // command then reads and writes nothing.
 bool outputIsAnInput(const std::string& output, std::initializer_list<Input> inputs);
 
-// The textures of the fonts, decoded from the dictionary; a font whose
-// texture is missing is left to the command to report.
+// The textures of the fonts, decoded from the dictionary; false, with why,
+// when one cannot be or the dictionary has none for a font (in the
+// missing-texture words).
 bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& textures, const std::vector<int>& fonts,
                         std::string& why);

@@ -95,13 +95,17 @@ bool outputIsAnInput(const std::string& output, std::initializer_list<Input> inp
     return false;
 }
 
-// The textures of the fonts, decoded from the dictionary; a font whose
-// texture is missing is left to the command to report.
 bool decodeFontTextures(const DictionaryFile& dictionary, TextureDictionary& textures, const std::vector<int>& fonts,
                         std::string& why) {
     for (int id : fonts) {
         Texture* texture = findTexture(textures, kFontFaces[id].textureName);
         if (texture != nullptr && texture->rgba.empty() && !decodeTextureOf(dictionary.bytes, *texture, why)) return false;
+    }
+    for (int id : fonts) {
+        if (findTexture(textures, kFontFaces[id].textureName) == nullptr) {
+            why = missingTextureMessage(kFontFaces[id]);
+            return false;
+        }
     }
     return true;
 }
@@ -272,11 +276,8 @@ int runSuggestCommand(int argc, char** argv) {
     if (!decodeFontTextures(dictionary, textures, {0, 1, 2}, why)) return failed(argv[2], why);
     int changed[3] = {0, 0, 0};
     for (int id = 0; id < 3; ++id) {
-        const Texture* texture = findTexture(textures, kFontFaces[id].textureName);
-        if (texture == nullptr) {
-            return failed(argv[2], missingTextureMessage(kFontFaces[id]));
-        }
-        changed[id] = suggestWidths(kFontFaces[id], *texture, static_cast<int>(gap), table.font[id]);
+        const Texture& texture = *findTexture(textures, kFontFaces[id].textureName);
+        changed[id] = suggestWidths(kFontFaces[id], texture, static_cast<int>(gap), table.font[id]);
     }
     const std::string header = baseNameOf(out);
     if (!writePropText(out.c_str(), header.c_str(), tableSourceOf(table), why)) {

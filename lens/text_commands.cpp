@@ -181,9 +181,6 @@ int runCheckCommand(int argc, char** argv) {
         std::vector<int> ids;
         for (const TextStyle& style : styles) ids.push_back(style.font);
         if (!decodeFontTextures(dictionary, textures, ids, why)) return failed(fonts, why);
-        for (int id : ids) {
-            if (findTexture(textures, kFontFaces[id].textureName) == nullptr) return failed(fonts, missingTextureMessage(kFontFaces[id]));
-        }
     }
     const GxtCheck check = checkGxt(text, styles, table, fonts != nullptr ? &textures : nullptr);
     const std::string out = gxtCheckText(check);
