@@ -117,6 +117,8 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
     // The height first, from the number of lines alone: too many are refused
     // before any of them is laid out.
     long long height = kMargin;
+    std::vector<const Texture*> textures;  // by the request's fonts
+    std::vector<int> lineHeights;
     for (int font : request.fonts) {
         const FontFace& face = kFontFaces[font];
         const Texture* texture = findTexture(*request.textures, face.textureName);
@@ -124,7 +126,9 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
             why = missingTextureMessage(face);
             return false;
         }
-        const long long lineHeight = static_cast<long long>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
+        const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
+        textures.push_back(texture);
+        lineHeights.push_back(lineHeight);
         const long long textLineCount = static_cast<long long>(text.size());
         height += lineHeight * (1 + textLineCount * static_cast<long long>(drawnPerFont)) + kPairGap;
         if (request.compare != nullptr) height += textLineCount * kPairGap;
@@ -140,10 +144,11 @@ bool renderPreview(const PreviewRequest& request, Canvas& canvas, int& skipped, 
     int y = kMargin;
     long long width = 0;
     long long drawing = 0;
-    for (int font : request.fonts) {
+    for (std::size_t f = 0; f < request.fonts.size(); ++f) {
+        const int font = request.fonts[f];
         const FontFace& face = kFontFaces[font];
-        const Texture* texture = findTexture(*request.textures, face.textureName);
-        const int lineHeight = static_cast<int>(std::ceil(cellHeightOf(face, *texture))) + kLineGap;
+        const Texture* texture = textures[f];
+        const int lineHeight = lineHeights[f];
         auto add = [&](std::vector<int> glyphs, const PropTable* table, const PropTable* other) {
             lines.push_back(Line{font, std::move(glyphs), table, other, texture, y, lineHeight});
             width = std::max(width, lineWidth(lines.back(), drawing));
