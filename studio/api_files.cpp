@@ -39,6 +39,13 @@ bool isSmallRegularFile(const char* path) {
     return small;
 }
 
+// A table text: its name by the rule, small, and holding values.
+bool isListedTable(const std::string& name, const std::string& path) {
+    if (!isAcceptedTableName(name) || !isSmallRegularFile(path.c_str())) return false;
+    propTable = PropTable{};
+    return readPropTextQuietly(path.c_str()) == PropTextRead::values;
+}
+
 // The targets of IntrvlAddr.dat whose lines can be transferred.
 json::array targetsInFolder() {
     TargetList().swap(targetList);
@@ -101,14 +108,8 @@ bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStat
 
 std::vector<std::string> tableTextsInFolder() {
     std::vector<FolderEntry> entries;
-    std::vector<std::string> names;
-    if (!listFolder(".", entries)) return names;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isRegularFile || entry.isLink || !isAcceptedTableName(entry.name)) continue;
-        if (!isSmallRegularFile(entry.name.c_str())) continue;
-        propTable = PropTable{};
-        if (readPropTextQuietly(entry.name.c_str()) == PropTextRead::values) names.push_back(entry.name);
-    }
+    if (!listFolder(".", entries)) return {};
+    std::vector<std::string> names = keptFiles(entries, "", isListedTable);
     std::sort(names.begin(), names.end());
     return names;
 }

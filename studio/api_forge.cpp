@@ -43,7 +43,8 @@ bool hasFontExtension(const std::string& name) {
 
 bool isFontName(const std::string& name) { return isPlainFileName(name) && hasFontExtension(name); }
 
-bool isListedFont(const std::string& path) {
+bool isListedFont(const std::string& name, const std::string& path) {
+    if (!isFontName(name)) return false;
     std::FILE* file = openRegularFile(path.c_str(), "rb");
     if (file == nullptr) return false;
     std::uint64_t size = 0;
@@ -54,23 +55,16 @@ bool isListedFont(const std::string& path) {
 
 // A fonts folder that is a link leads out of the game folder: it is neither
 // listed nor written into.
-bool fontsFolderIsLink() {
-    std::vector<FolderEntry> entries;
-    if (!listFolder(".", entries)) return false;
-    for (const FolderEntry& entry : entries) {
+bool fontsFolderIsLink(const std::vector<FolderEntry>& gameFolder) {
+    for (const FolderEntry& entry : gameFolder) {
         if (entry.name == kFontsFolder) return entry.isLink;
     }
     return false;
 }
 
-void addFontsOf(const std::string& folder, const std::string& prefix, std::vector<std::string>& names) {
+bool fontsFolderIsLink() {
     std::vector<FolderEntry> entries;
-    if (!listFolder(folder, entries)) return;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isRegularFile && !entry.isLink && isFontName(entry.name) && isListedFont(prefix + entry.name)) {
-            names.push_back(prefix + entry.name);
-        }
-    }
+    return listFolder(".", entries) && fontsFolderIsLink(entries);
 }
 
 // "NAME" or "fonts/NAME" as the listing gives them; never another path.
@@ -218,9 +212,14 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
 }  // namespace
 
 std::vector<std::string> fontFilesInFolder() {
-    std::vector<std::string> names;
-    addFontsOf(".", "", names);
-    if (!fontsFolderIsLink()) addFontsOf(kFontsFolder, std::string(kFontsFolder) + "/", names);
+    std::vector<FolderEntry> entries;
+    if (!listFolder(".", entries)) return {};
+    std::vector<std::string> names = keptFiles(entries, "", isListedFont);
+    std::vector<FolderEntry> fonts;
+    if (!fontsFolderIsLink(entries) && listFolder(kFontsFolder, fonts)) {
+        const std::vector<std::string> inFonts = keptFiles(fonts, std::string(kFontsFolder) + "/", isListedFont);
+        names.insert(names.end(), inFonts.begin(), inFonts.end());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -34,16 +34,8 @@ constexpr const char* kDefaultScreen = "640x480";
 constexpr long long kLargestScreenPixels = 3840LL * 2160LL;
 constexpr std::size_t kMostCheckedStyles = 16;
 
-bool isGxtName(const std::string& name) {
+bool isGxtName(const std::string& name, const std::string&) {
     return isPlainFileName(name) && name.size() > 4 && equalsIgnoringCase(name.substr(name.size() - 4), ".gxt");
-}
-
-void addGxtFiles(const std::string& folder, const std::string& prefix, std::vector<std::string>& names) {
-    std::vector<FolderEntry> entries;
-    if (!listFolder(folder, entries)) return;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isRegularFile && !entry.isLink && isGxtName(entry.name)) names.push_back(prefix + entry.name);
-    }
 }
 
 // Only a name the folder's listing gives: a request never reads another file.
@@ -170,14 +162,14 @@ const char* findingKindName(TextFindingKind kind) {
 }  // namespace
 
 std::vector<std::string> gxtFilesInFolder() {
-    std::vector<std::string> names;
-    addGxtFiles(".", "", names);
     std::vector<FolderEntry> entries;
-    if (listFolder(".", entries)) {
-        for (const FolderEntry& entry : entries) {
-            if (entry.isFolder && !entry.isLink && equalsIgnoringCase(entry.name, kTextFolder) && isPlainFileName(entry.name)) {
-                addGxtFiles(entry.name, entry.name + "/", names);
-            }
+    if (!listFolder(".", entries)) return {};
+    std::vector<std::string> names = keptFiles(entries, "", isGxtName);
+    for (const FolderEntry& entry : entries) {
+        std::vector<FolderEntry> inside;
+        if (entry.isFolder && !entry.isLink && equalsIgnoringCase(entry.name, kTextFolder) && listFolder(entry.name, inside)) {
+            const std::vector<std::string> texts = keptFiles(inside, entry.name + "/", isGxtName);
+            names.insert(names.end(), texts.begin(), texts.end());
         }
     }
     std::sort(names.begin(), names.end());

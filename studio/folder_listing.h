@@ -15,6 +15,11 @@ struct FolderEntry {
 // it cannot be read.
 bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 
+// The regular files among entries, links left out, that keep accepts (given
+// the name and the path prefix + name), as prefix + name.
+std::vector<std::string> keptFiles(const std::vector<FolderEntry>& entries, const std::string& prefix,
+                                   bool (*keep)(const std::string& name, const std::string& path));
+
 // Makes folder the working folder, so that the names the target list gives
 // are relative to it as they are for the editor; absolute gets its full path.
 bool enterFolder(const std::string& folder, std::string& absolute);
