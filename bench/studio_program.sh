@@ -23,14 +23,16 @@ url=$(sed -n '1s/^Glyphstudio: \(http:[^?]*\)?token=.*/\1/p' address.txt)
 token=$(sed -n '1s/.*token=//p' address.txt)
 api() { curl -s -H "X-Glyphstudio-Token: $token" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%d", v[int((NR + 1) / 2)] * 1000 }'; }
+# timed N CURL-ARGUMENTS...: the median of N requests, in ms.
+timed() { local n=$1; shift; for _ in $(seq "$n"); do api -o /dev/null -w '%{time_total}\n' "$@"; done | median; }
 fonts='{"prop":['$(seq -s, 192 | sed 's/[0-9]\+/14/g')'],"unprop":20}'
 echo "{\"font\":\"all\",\"fonts\":[$fonts,$fonts,$fonts]}" >preview.json
-texture=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' "${url}api/texture/bank.png"; done | median)
-preview=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' -d @preview.json "${url}api/preview"; done | median)
+texture=$(timed 21 "${url}api/texture/bank.png")
+preview=$(timed 21 -d @preview.json "${url}api/preview")
 echo "{\"gxt\":\"american.gxt\",\"fonts\":[$fonts,$fonts,$fonts]}" >check.json
 echo "{\"gxt\":\"american.gxt\",\"key\":\"K00007\",\"style\":\"subtitle\",\"screen\":\"1920x1080\",\"fonts\":[$fonts,$fonts,$fonts]}" >styled.json
-check=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' -d @check.json "${url}api/check"; done | median)
-styled=$(for _ in $(seq 21); do api -o /dev/null -w '%{time_total}\n' -d @styled.json "${url}api/preview"; done | median)
+check=$(timed 21 -d @check.json "${url}api/check")
+styled=$(timed 21 -d @styled.json "${url}api/preview")
 checked=$(api -o /dev/null -w '%{http_code}' -d @check.json "${url}api/check")
 drawn=$(api -o /dev/null -w '%{http_code}' -d @styled.json "${url}api/preview")
 status=$(api -o /dev/null -w '%{http_code}' -d @preview.json "${url}api/preview")
@@ -40,9 +42,9 @@ peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 wide='{"prop":['$(seq -s, 192 | sed 's/[0-9]\+/14/g; s/^\(\([0-9]*,\)\{33\}\)14/\165535/')'],"unprop":20}'
 echo "{\"font\":\"bank\",\"fonts\":[$wide,$fonts,$fonts],\"text\":\"$(printf 'AAAA\\n%.0s' $(seq 100))\"}" >cut.json
 echo "{\"font\":\"all\",\"fonts\":[$fonts,$fonts,$fonts],\"text\":\"$(head -c 520000 /dev/zero | sed 's/\x0/\\n/g')\"}" >lines.json
-cut=$(for _ in $(seq 5); do api -o /dev/null -w '%{time_total}\n' -d @cut.json "${url}api/preview"; done | median)
+cut=$(timed 5 -d @cut.json "${url}api/preview")
 cut_status=$(api -o /dev/null -w '%{http_code}' -D cut.head -d @cut.json "${url}api/preview")
-refused=$(for _ in $(seq 5); do api -o /dev/null -w '%{time_total}\n' -d @lines.json "${url}api/preview"; done | median)
+refused=$(timed 5 -d @lines.json "${url}api/preview")
 refused_status=$(api -o /dev/null -w '%{http_code}' -d @lines.json "${url}api/preview")
 limit_peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 api -o /dev/null -d '{}' "${url}api/quit"
