@@ -28,12 +28,13 @@ const runPreview = latestWins(async (request) => {
   }
 });
 
-function previewFont() {
-  const styled = styledPreviewFont();
-  if (styled) return styled;
+// The Font choice: a font's key, or 'all'.
+function chosenPreviewFont() {
   const choice = $('preview-font').value;
   return choice === 'shown' ? FONTS[state.font].key : choice;
 }
+
+function previewFont() { return styledPreviewFont() || chosenPreviewFont(); }
 
 // The fonts of the preview that the dictionary has no texture for, by title
 // (a draft has all three).

@@ -33,8 +33,7 @@ function previewStyle() {
   const choice = $('text-style').value;
   if (choice === 'none' || choice === '') return null;
   if (choice !== 'auto') return choice;
-  const font = $('preview-font').value === 'shown' ? FONTS[state.font].key : $('preview-font').value;
-  return OWN_STYLE[font] || null;
+  return OWN_STYLE[chosenPreviewFont()] || null;
 }
 
 // The font a styled preview draws, or null when it is not styled.
