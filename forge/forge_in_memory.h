@@ -9,16 +9,8 @@
 
 #include "char_map.h"
 #include "file_bytes.h"
+#include "font_file_limits.h"
 #include "prop_table.h"
-
-// Larger font files are no real fonts (the largest CJK collections are about 40 MB).
-constexpr std::uint64_t kLargestFontFile = 64ull << 20;
-
-// A variable font's axis set to a value: `wght` at 700 is {"wght", 700 << 16}.
-struct ForgeAxis {
-    std::string tag;      // four characters
-    std::int32_t value;  // 16.16 fixed point
-};
 
 struct ForgeInput {
     ByteSpan font{nullptr, 0};            // the font file's bytes (.ttf, .otf, .ttc, ...)

@@ -10,7 +10,7 @@
 #include FT_FREETYPE_H
 
 #include "file_bytes.h"
-#include "forge_in_memory.h"
+#include "font_file_limits.h"
 
 // What one glyph may have; real glyphs stay far below.
 constexpr long kMostGlyphPoints = 20000;

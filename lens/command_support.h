@@ -8,6 +8,9 @@
 #include "prop_table.h"
 #include "txd_reader.h"
 
+// The usage of every command, for --help and for a wrong command line.
+extern const char kLensUsage[];
+
 // One "[Error] FILE: WHAT" line; returns 1.
 int failed(const std::string& file, const std::string& what);
 

@@ -5,6 +5,3 @@
 int runTexturesCommand(int argc, char** argv);
 int runPreviewCommand(int argc, char** argv);
 int runSuggestCommand(int argc, char** argv);
-
-// The usage of every command, for --help and for a wrong command line.
-extern const char kLensUsage[];

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "command_support.h"
 #include "commands.h"
 #include "program_usage.h"
 #include "text_commands.h"

@@ -19,20 +19,11 @@ HttpResponse textureResponse(StudioState& state, int font);
 HttpResponse previewResponse(StudioState& state, const std::string& body);
 HttpResponse suggestResponse(StudioState& state, const std::string& body);
 
-// A dictionary's font texture as PNG, encoded once into pngs[font] at the
-// zlib level given (a draft's, shown once, at the fastest).
-HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
-                                int level);
-
 // The Forge panel's requests (api_forge.cpp): PUT /api/font, POST /api/forge,
 // GET /api/draft/ID/texture/FONT.png, POST /api/draft/ID/save.
 HttpResponse fontUploadResponse(const std::string& name, const std::string& body);
 HttpResponse forgeResponse(StudioState& state, const std::string& body);
 HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body);
-
-// The draft a request's "draft" member names; nullptr, with the answer, when
-// it is no draft's id or one dropped since.
-const ForgeDraft* draftOfRequest(StudioState& state, const boost::json::value& id, HttpResponse& refusal);
 
 // The fonts in the folder and in its fonts/: .ttf, .otf or .ttc files of at
 // most 64 MiB, as "NAME" or "fonts/NAME".
@@ -45,9 +36,3 @@ HttpResponse writeExecutableResponse(const std::string& body);
 // accepts, of at most 1 MiB, in which the table text reader finds a value.
 std::vector<std::string> tableTextsInFolder();
 
-// Tables and maps are regular files directly in the folder, never links to
-// elsewhere: false, with the answer, unless name is one that can be opened.
-// absentStatus and absentMessage answer a name that is none; a file that is
-// there but cannot be opened (no descriptors left, no permission) is a 503
-// with the system's reason.
-bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStatus, const std::string& absentMessage);

@@ -16,6 +16,7 @@
 #include "live_log.h"
 #include "prop_text_reader.h"
 #include "prop_text_writer.h"
+#include "request_inputs.h"
 #include "table_in_executable.h"
 #include "table_name.h"
 #include "target_list.h"
@@ -95,16 +96,6 @@ PropTextRead readTableWithStamp(const std::string& name, PropTable& table, std::
 }
 
 }  // namespace
-
-bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStatus, const std::string& absentMessage) {
-    std::string why;
-    switch (tryOpeningFolderFile(name, why)) {
-        case FileOpening::opened: return true;
-        case FileOpening::absent: refusal = errorResponse(absentStatus, absentMessage); return false;
-        case FileOpening::failed: refusal = errorResponse(503, name + " cannot be opened: " + why); return false;
-    }
-    return false;
-}
 
 std::vector<std::string> tableTextsInFolder() {
     std::vector<FolderEntry> entries;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "api.h"
-#include "api_drawing.h"
+#include "request_inputs.h"
 #include "api_json.h"
 #include "api_response.h"
 #include "content_stamp.h"
@@ -222,17 +222,6 @@ std::vector<std::string> fontFilesInFolder() {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-const ForgeDraft* draftOfRequest(StudioState& state, const json::value& id, HttpResponse& refusal) {
-    if (!id.is_int64() && !id.is_uint64()) {
-        refusal = errorResponse(400, "\"draft\" must be a draft's id");
-        return nullptr;
-    }
-    const long long number = id.is_int64() ? id.get_int64() : -1;
-    const ForgeDraft* draft = number > 0 && number <= 0xFFFFFFFFll ? findDraft(state.drafts, static_cast<unsigned>(number)) : nullptr;
-    if (draft == nullptr) refusal = errorResponse(404, "no such draft (only the last " + std::to_string(kKeptDrafts) + " are kept)");
-    return draft;
 }
 
 HttpResponse fontUploadResponse(const std::string& name, const std::string& body) {

@@ -1,12 +1,12 @@
 // GET /api/gxt, POST /api/layout, POST /api/check and the styled preview:
-// the game's texts through Glyphlens's own reader, layout, check and drawing.
+// the game's texts through the text library's reader, layout, check and drawing.
 #include "api_texts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <boost/json.hpp>
 
-#include "api_drawing.h"
+#include "request_inputs.h"
 #include "api_json.h"
 #include "api_response.h"
 #include "file_access.h"

@@ -11,7 +11,7 @@
 #include "file_opening.h"
 #include "font_faces.h"
 #include "request_target.h"
-#include "server.h"
+#include "request_limits.h"
 #include "web_files.h"
 
 namespace {

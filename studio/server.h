@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "request_limits.h"
 #include "studio_state.h"
 
 // Listens on 127.0.0.1:port (0: a free one the system picks), sets
@@ -12,11 +13,6 @@
 // POST /api/quit. It raises the descriptor limit first. The exit status: 0 after
 // quit, 1 when the port cannot be had (after an "[Error] " line on standard error).
 int serve(StudioState& state, unsigned port, bool openBrowser);
-
-// Limits of one connection.
-constexpr std::size_t kLargestRequestHead = 8 * 1024;
-constexpr std::size_t kLargestRequestBody = 1024 * 1024;
-constexpr int kRequestSeconds = 10;
 
 // Open connections at most; with a low descriptor limit, fewer: what it
 // leaves beside kDescriptorsKept, which the program needs for itself

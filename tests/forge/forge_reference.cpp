@@ -6,6 +6,7 @@
 
 #include FT_OUTLINE_H
 
+#include "forge_in_memory.h"
 #include "prop_text_reader.h"
 #include "scratch.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "file_bytes.h"
-#include "preview.h"
+#include "canvas.h"
 
 // Larger pictures are refused.
 constexpr int kLargestPictureSide = 8192;

@@ -3,12 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-const FontFace kFontFaces[3] = {
-    {"bank", "BANK", "font2", 12.8, false},
-    {"pager", "PAGER", "pager", 16.0, true},
-    {"heading", "HEADING", "font1", 12.8, false},
-};
-
 bool fontOptionNames(const char* option, int id) {
     return std::strcmp(option, "all") == 0 || std::strcmp(option, kFontFaces[id].option) == 0;
 }

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "char_map.h"
-
-// The game's own code for a character: itself below 128, the code of the
-// Latin-1 letters it draws, else 0 (no glyph).
-int gameCodeOf(unsigned long codePoint);
+#include "game_codes.h"
 
 // A line break in the decoded text.
 constexpr int kLineBreak = -1;

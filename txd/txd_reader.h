@@ -10,27 +10,7 @@
 #include <vector>
 
 #include "file_bytes.h"
-
-constexpr std::size_t kTextureNameBytes = 33;  // 32 in the file, and a NUL
-
-struct Texture {
-    char name[kTextureNameBytes];
-    char maskName[kTextureNameBytes];
-    std::uint32_t rasterFormat;
-    std::uint16_t width;
-    std::uint16_t height;
-    std::uint8_t depth;
-    std::uint8_t compression;  // 0 none, 1 DXT1, 3 DXT3, 5 DXT5
-    std::vector<unsigned char> rgba;  // width × height pixels, R G B A, rows from the top
-    // Where the bytes the pixels come from lie in the file.
-    std::uint64_t paletteOffset, paletteBytes;
-    std::uint64_t dataOffset, dataBytes;
-    // Its Texture Native chunk, header included, and the struct chunk in it.
-    std::uint64_t chunkOffset, chunkEnd;
-    std::uint64_t structOffset, structEnd;
-};
-
-using TextureDictionary = std::vector<Texture>;
+#include "texture.h"
 
 // Lists the textures of the dictionary in file, their pixels not yet decoded;
 // false, with what is wrong in why, when it is no dictionary or holds

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "file_access.h"
-#include "game_text.h"
+#include "game_codes.h"
 
 namespace {
 

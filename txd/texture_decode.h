@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "txd_reader.h"
+#include "texture.h"
 
 // True when the texture's format is one this reader decodes and its pixel
 // data (texture.dataBytes) is long enough for it; else what is wrong in problem.

@@ -1,8 +1,9 @@
-// What the requests that draw share: the folder's dictionary, a font's
-// texture, and the characters a request names.
+// What the requests share: the folder's dictionary, a draft, a font's
+// texture, the files a request may name and the characters it draws.
 #pragma once
 #include <boost/json/object.hpp>
 #include <string>
+#include <vector>
 
 #include "char_map.h"
 #include "http_exchange.h"
@@ -33,3 +34,19 @@ bool isBuiltInOrFolderFile(const std::string& name, bool builtIn, const char* wh
 // folder (never a path, which would let a request read any file); absent or
 // null, the game's own codes. False with the answer when it is none of these.
 bool mapOfRequest(const boost::json::object& request, CharMap& map, bool& given, HttpResponse& refusal);
+
+// Tables and maps are regular files directly in the folder, never links to
+// elsewhere: false, with the answer, unless name is one that can be opened.
+// absentStatus and absentMessage answer a name that is none; a file that is
+// there but cannot be opened (no descriptors left, no permission) is a 503
+// with the system's reason.
+bool isFolderFile(const std::string& name, HttpResponse& refusal, int absentStatus, const std::string& absentMessage);
+
+// The draft a request's "draft" member names; nullptr, with the answer, when
+// it is no draft's id or one dropped since.
+const ForgeDraft* draftOfRequest(StudioState& state, const boost::json::value& id, HttpResponse& refusal);
+
+// A dictionary's font texture as PNG, encoded once into pngs[font] at the
+// zlib level given (a draft's, shown once, at the fastest).
+HttpResponse texturePngResponse(const TextureDictionary& textures, std::vector<unsigned char> (&pngs)[3], int font,
+                                int level);

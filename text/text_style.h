@@ -46,6 +46,9 @@ struct TextStyle {
     TextPanel panel;
 };
 
+// Far enough that no line of a text reaches it: no wrap.
+constexpr double kNoWrap = 1000000;
+
 // help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager,
 // zone, vehicle, clock, money, menu-item, menu-header, radio, plain.
 extern const TextStyle* const kBuiltInStyles[];

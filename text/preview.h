@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "char_map.h"
 #include "prop_table.h"
 #include "txd_reader.h"
@@ -15,13 +16,6 @@ struct PreviewRequest {
     const CharMap* map;        // the text's characters to slots, or nullptr for the game's codes
     const PropTable* table;
     const PropTable* compare;  // drawn under each line of table, or nullptr
-};
-
-struct Canvas {
-    int width;
-    int height;
-    std::vector<unsigned char> rgba;
-    long long cutFrom;  // 0, or the width the preview would have had: it is cut at width
 };
 
 // The limits of a preview picture: 256 MB of pixels at most. A preview
