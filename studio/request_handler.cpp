@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -140,24 +141,59 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
     return errorResponse(404, "no such request: " + request.method + " " + path);
 }
 
+// The access rules, which the head alone decides: Host, Origin and the
+// token (or the address with it that hands the page its cookie). False when
+// the request may go on; else refusal holds the 403. A target that cannot
+// be parsed goes on, to be answered 400.
+bool refusedAccess(StudioState& state, const HttpRequest& request, HttpResponse& refusal) {
+    if (!hostIsOurs(state, request)) {
+        refusal = errorResponse(403, "the Host header must be 127.0.0.1 or localhost with the port");
+        return true;
+    }
+    if (request.method != "GET" && !originIsOurs(state, request)) {
+        refusal = errorResponse(403, "a request from another site");
+        return true;
+    }
+    RequestTarget target;
+    if (!parseRequestTarget(request.target, target)) return false;
+    const std::string* token = queryValue(target, "token");
+    if (request.method == "GET" && target.path == "/" && token != nullptr) {
+        if (isToken(state, *token)) return false;
+        refusal = errorResponse(403, kWrongToken);
+        return true;
+    }
+    const std::vector<std::string> offered = offeredTokens(request);
+    if (offered.empty()) {
+        refusal = errorResponse(403, "the token is missing: open the address Glyphstudio printed");
+        return true;
+    }
+    if (carriesToken(state, offered)) return false;
+    refusal = errorResponse(403, kWrongToken);
+    return true;
+}
+
 HttpResponse decide(StudioState& state, const HttpRequest& request) {
-    if (!hostIsOurs(state, request)) return errorResponse(403, "the Host header must be 127.0.0.1 or localhost with the port");
-    if (request.method != "GET" && !originIsOurs(state, request)) return errorResponse(403, "a request from another site");
+    HttpResponse refusal{};
+    if (refusedAccess(state, request, refusal)) return refusal;
     RequestTarget target;
     if (!parseRequestTarget(request.target, target)) return errorResponse(400, "a %-escape in the address is broken");
     // The address the program prints: it hands the page its cookie.
-    const std::string* token = queryValue(target, "token");
-    if (request.method == "GET" && target.path == "/" && token != nullptr) {
-        if (!isToken(state, *token)) return errorResponse(403, kWrongToken);
+    if (request.method == "GET" && target.path == "/" && queryValue(target, "token") != nullptr) {
         state.pageOpened = true;
         HttpResponse page = webFileResponse("index.html");
         page.headers.push_back(HttpHeader{"Set-Cookie", tokenCookie(state.token)});
         return page;
     }
-    const std::vector<std::string> offered = offeredTokens(request);
-    if (offered.empty()) return errorResponse(403, "the token is missing: open the address Glyphstudio printed");
-    if (!carriesToken(state, offered)) return errorResponse(403, kWrongToken);
     return route(state, request, target);
+}
+
+// The headers every answer carries.
+HttpResponse withCommonHeaders(HttpResponse response) {
+    response.headers.push_back(HttpHeader{"X-Content-Type-Options", "nosniff"});
+    response.headers.push_back(HttpHeader{"Content-Security-Policy", kContentSecurityPolicy});
+    response.headers.push_back(HttpHeader{"Referrer-Policy", "no-referrer"});
+    response.headers.push_back(HttpHeader{"Cache-Control", "no-store"});
+    return response;
 }
 
 }  // namespace
@@ -181,9 +217,11 @@ HttpResponse handleRequest(StudioState& state, const HttpRequest& request) {
         // Out of memory, say: this request fails, the program goes on.
         response = HttpResponse{500, "application/json; charset=utf-8", {}, "{\"error\":\"the request failed\"}"};
     }
-    response.headers.push_back(HttpHeader{"X-Content-Type-Options", "nosniff"});
-    response.headers.push_back(HttpHeader{"Content-Security-Policy", kContentSecurityPolicy});
-    response.headers.push_back(HttpHeader{"Referrer-Policy", "no-referrer"});
-    response.headers.push_back(HttpHeader{"Cache-Control", "no-store"});
-    return response;
+    return withCommonHeaders(std::move(response));
+}
+
+bool refusedByHead(StudioState& state, const HttpRequest& head, HttpResponse& refusal) {
+    if (!refusedAccess(state, head, refusal)) return false;
+    refusal = withCommonHeaders(std::move(refusal));
+    return true;
 }

@@ -9,6 +9,11 @@
 // /api/quit sets state.quitRequested.
 HttpResponse handleRequest(StudioState& state, const HttpRequest& request);
 
+// The access rules decided from a request's head alone (its body may be
+// empty, not yet read): true, with the 403 to answer, for a request refused
+// by Host, Origin or token. The server asks this before reading a body.
+bool refusedByHead(StudioState& state, const HttpRequest& head, HttpResponse& refusal);
+
 // The cookie that GET /?token= sets.
 std::string tokenCookie(const std::string& token);
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "api_response.h"
+#include "arriving_body.h"
 #include "browser_opening.h"
 #include "listening_socket.h"
 #include "opener_page.h"
@@ -25,7 +26,9 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-HttpRequest plainRequestOf(const http::request<http::string_body>& message) {
+using RequestMessage = http::request<ArrivingBody>;
+
+HttpRequest plainRequestOf(const RequestMessage& message) {
     HttpRequest request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
@@ -76,7 +79,7 @@ private:
     std::list<Connection*>::iterator place_;
     bool listed_ = false;
     beast::flat_buffer buffer_;
-    boost::optional<http::request_parser<http::string_body>> parser_;
+    boost::optional<http::request_parser<ArrivingBody>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
     bool closeAfterAnswer_ = false;
     bool answersQuit_ = false;
@@ -122,10 +125,16 @@ void Connection::readRequest() {
                             [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
 }
 
-// The head tells how large a body this request may have.
+// The head decides: a request the access rules refuse is answered before
+// a byte of its body is read, and the head tells how large a body it may have.
 void Connection::onHead(beast::error_code error) {
     if (error) return onRead(error);
     const auto& head = parser_->get();
+    HttpResponse refusal{};
+    if (refusedByHead(state_, plainRequestOf(head), refusal)) {
+        closeAfterAnswer_ = true;
+        return write(messageOf(std::move(refusal), head.version(), false));
+    }
     bodyLimit_ = largestBodyOf(std::string(head.method_string()), std::string(head.target()));
     const boost::optional<std::uint64_t> length = parser_->content_length();
     if (length && *length > bodyLimit_) return onRead(http::error::body_limit);
@@ -144,7 +153,7 @@ void Connection::onRead(beast::error_code error) {
         return close();
     }
     if (error) return refuse(400, "a malformed request");
-    const http::request<http::string_body>& message = parser_->get();
+    const RequestMessage& message = parser_->get();
     const bool quitBefore = state_.quitRequested;
     HttpResponse response = handleRequest(state_, plainRequestOf(message));
     // Only the answer to the quit ends the program, once it is written: an

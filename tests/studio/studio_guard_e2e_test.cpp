@@ -225,6 +225,63 @@ TEST_F(StudioGuard, RefusedClientsHoldNoConnectionAndStallNoOne) {
     EXPECT_FALSE(both.closed);
 }
 
+// A field of /proc/PID/status in kB ("VmSize", "VmRSS"), or -1.
+long statusKilobytes(pid_t pid, const std::string& field) {
+    const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("\n" + field + ":");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + field.size() + 2);
+}
+
+TEST_F(StudioGuard, TheHeadDecidesBeforeABodyIsRead) {
+    start();
+    const std::string length = "Content-Length: 60000000";
+    struct Refused {
+        const char* what;
+        std::vector<std::string> headers;
+    };
+    const std::vector<Refused> cases = {
+        {"a foreign Host", {"Host: evil.example:" + std::to_string(studio_->port()), "X-Glyphstudio-Token: " + studio_->token(), length}},
+        {"no token", {"Host: " + studio_->host(), length}},
+        {"a wrong token", {"Host: " + studio_->host(), "X-Glyphstudio-Token: 0123", length}},
+        {"another site", {"Host: " + studio_->host(), "Origin: http://evil.example", "X-Glyphstudio-Token: " + studio_->token(), length}},
+    };
+    const long residentBefore = isNativeProgram() ? statusKilobytes(studio_->pid(), "VmRSS") : 0;
+    const long spaceBefore = isNativeProgram() ? statusKilobytes(studio_->pid(), "VmSize") : 0;
+    // 100 uploads announcing 60 MB each are answered from their heads: not a
+    // byte of any body is sent, and the server's memory stays where it was.
+    for (int i = 0; i < 100; ++i) {
+        const Refused& refused = cases[static_cast<std::size_t>(i) % cases.size()];
+        const int socket = connectTo(studio_->port());
+        ASSERT_GE(socket, 0);
+        std::string head = "PUT /api/font?name=big.ttf HTTP/1.1\r\n";
+        for (const std::string& line : refused.headers) head += line + "\r\n";
+        ASSERT_TRUE(sendAll(socket, head + "\r\n"));
+        const Received received = readFor(socket, 5000);
+        close(socket);
+        ASSERT_EQ(received.bytes.rfind("HTTP/1.1 403", 0), 0u) << refused.what << ": " << received.bytes;
+        EXPECT_NE(received.bytes.find("nosniff"), std::string::npos) << refused.what;
+    }
+    // Heads with the token that announce 60 MB and send nothing more take
+    // no memory for what has not come.
+    std::vector<int> waiting;
+    for (int i = 0; i < 40; ++i) {
+        const int socket = connectTo(studio_->port());
+        ASSERT_GE(socket, 0);
+        ASSERT_TRUE(sendAll(socket, "PUT /api/font?name=big" + std::to_string(i) + ".ttf HTTP/1.1\r\nHost: " + studio_->host() +
+                                        "\r\nX-Glyphstudio-Token: " + studio_->token() + "\r\n" + length + "\r\n\r\n" +
+                                        std::string(1000, 'x')));
+        waiting.push_back(socket);
+    }
+    EXPECT_EQ(request("GET", "/api/live").status, 200);
+    if (isNativeProgram()) {
+        EXPECT_LT(statusKilobytes(studio_->pid(), "VmRSS") - residentBefore, 32 * 1024);
+        // Reserved from the announced lengths they would be 2.4 GB of address space.
+        EXPECT_LT(statusKilobytes(studio_->pid(), "VmSize") - spaceBefore, 256 * 1024);
+    }
+    for (int socket : waiting) close(socket);
+    EXPECT_FALSE(fs::exists(folder_.file("fonts")));
+}
+
 TEST_F(StudioGuard, IdleConnectionsBeyondTheCapMakeRoomForNewOnes) {
     start(descriptorLimitOf64());
     std::vector<int> idle;
