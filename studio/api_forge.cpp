@@ -3,7 +3,9 @@
 // folder's dictionary with the one it replaces kept.
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 #include "api.h"
@@ -16,7 +18,6 @@
 #include "font_faces.h"
 #include "forge_in_memory.h"
 #include "http_exchange.h"
-#include "new_file.h"
 #include "png_file.h"
 #include "table_name.h"
 #include "utf8_text.h"
@@ -153,17 +154,29 @@ HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::st
 }
 
 // Keeps the bytes the save replaces as PATH.bak, or PATH.bak2, .bak3 … when
-// that exists: a backup is never overwritten.
+// that exists: a backup is never overwritten, and appears under its name
+// only whole (written once to a temporary file, then given the first free name).
 bool keepBackup(const std::string& path, const std::string& bytes, std::string& backup, std::string& why) {
+    backup = path + ".bak";
+    TemporaryFile temporary;
+    errno = 0;
+    if (!createTemporaryBeside(backup.c_str(), temporary, why) ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), temporary.file) != bytes.size())) {
+        if (temporary.file != nullptr) why = std::strerror(errno != 0 ? errno : EIO);
+        discardTemporary(temporary);
+        why = backup + " cannot be written: " + why;
+        return false;
+    }
     for (int number = 1; number <= kLastBackup; ++number) {
         backup = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
         bool taken = false;
-        if (writeNewFile(backup.c_str(), bytes.data(), bytes.size(), taken, why)) return true;
+        if (placeTemporaryAs(temporary, backup.c_str(), taken, why)) return true;
         if (!taken) {
             why = backup + " cannot be written: " + why;
             return false;
         }
     }
+    discardTemporary(temporary);
     why = path + " has backups up to .bak" + std::to_string(kLastBackup) + " already: move some away first";
     return false;
 }
@@ -240,7 +253,7 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
     if (!createFolders(kFontsFolder, why)) return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": cannot be made: " + why);
     const std::string path = std::string(kFontsFolder) + "/" + name;
     bool taken = false;
-    if (!writeNewFile(path.c_str(), body.data(), body.size(), taken, why)) {
+    if (!writeNewWholeFile(path.c_str(), body.data(), body.size(), taken, why)) {
         if (taken) return errorResponse(409, path + " exists already");
         return errorResponse(400, "[Error] " + path + ": cannot be written: " + why);
     }

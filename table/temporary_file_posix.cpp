@@ -75,6 +75,24 @@ bool renameOver(const char* to, const char* from, std::string& why) {
     return false;
 }
 
+bool renameWithoutReplacing(const char* to, const char* from, bool& nameTaken, std::string& why) {
+    nameTaken = false;
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    int cause = errno;
+    // A file system without the flag (or an older kernel): a hard link is
+    // made only where no name is, then the temporary name goes.
+    if (cause == EINVAL || cause == ENOSYS) {
+        if (link(from, to) == 0) {
+            unlink(from);
+            return true;
+        }
+        cause = errno;
+    }
+    nameTaken = cause == EEXIST;
+    why = std::strerror(cause);
+    return false;
+}
+
 bool makeFolder(const char* path, std::string& why) {
     if (mkdir(path, 0777) == 0) return true;
     const int cause = errno;

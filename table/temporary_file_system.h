@@ -20,5 +20,10 @@ bool keepPermissionsOf(const char* target, std::FILE* file, std::string& why);
 // Renames from over to in one step; the cause in why when it fails.
 bool renameOver(const char* to, const char* from, std::string& why);
 
+// Renames from to the name to, which nothing may have: never replaces, never
+// follows a link. nameTaken when something has that name, else the cause in
+// why; from stays as it was on any failure.
+bool renameWithoutReplacing(const char* to, const char* from, bool& nameTaken, std::string& why);
+
 // Makes one folder; true also when a folder of that name exists.
 bool makeFolder(const char* path, std::string& why);

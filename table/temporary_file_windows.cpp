@@ -66,6 +66,16 @@ bool renameOver(const char* to, const char* from, std::string& why) {
     }
 }
 
+bool renameWithoutReplacing(const char* to, const char* from, bool& nameTaken, std::string& why) {
+    nameTaken = false;
+    // Without MOVEFILE_REPLACE_EXISTING an existing name (a link too) makes it fail.
+    if (MoveFileExA(from, to, 0) != 0) return true;
+    const DWORD error = GetLastError();
+    nameTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    why = systemMessage(error);
+    return false;
+}
+
 bool makeFolder(const char* path, std::string& why) {
     if (CreateDirectoryA(path, nullptr) != 0) return true;
     const DWORD error = GetLastError();

@@ -13,9 +13,10 @@ constexpr unsigned kTemporaryNameAttempts = 100;
 
 }  // namespace
 
-bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::string& why) {
-    temporary = TemporaryFile{};
-    if (!destinationOfLinks(target, temporary.target, why)) return false;
+namespace {
+
+// The temporary file beside temporary.target, which the caller has set.
+bool createTemporaryBesideTarget(TemporaryFile& temporary, std::string& why) {
     std::string name(kLongestPathBytes, '\0');
     for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         if (!temporaryPathBeside(temporary.target.c_str(), &name[0], name.size(), attempt)) {
@@ -33,6 +34,62 @@ bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::strin
     }
     why = "no name for a temporary file beside it is free";
     return false;
+}
+
+// Flushes and closes the temporary file; false, with the cause, when what
+// was written did not all reach it.
+bool closeTemporary(TemporaryFile& temporary, std::string& why) {
+    errno = 0;
+    bool written = std::ferror(temporary.file) == 0 && std::fflush(temporary.file) == 0;
+    if (!written) why = std::strerror(errno != 0 ? errno : EIO);
+    errno = 0;
+    const bool closed = std::fclose(temporary.file) == 0;
+    temporary.file = nullptr;
+    if (written && !closed) {
+        why = std::strerror(errno != 0 ? errno : EIO);
+        written = false;
+    }
+    return written;
+}
+
+}  // namespace
+
+bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::string& why) {
+    temporary = TemporaryFile{};
+    if (!destinationOfLinks(target, temporary.target, why)) return false;
+    return createTemporaryBesideTarget(temporary, why);
+}
+
+bool createTemporaryBeside(const char* path, TemporaryFile& temporary, std::string& why) {
+    temporary = TemporaryFile{};
+    temporary.target = path;
+    return createTemporaryBesideTarget(temporary, why);
+}
+
+bool placeTemporaryAs(TemporaryFile& temporary, const char* path, bool& nameTaken, std::string& why) {
+    nameTaken = false;
+    if (temporary.file != nullptr && !closeTemporary(temporary, why)) {
+        discardTemporary(temporary);
+        return false;
+    }
+    if (renameWithoutReplacing(path, temporary.path.c_str(), nameTaken, why)) return true;
+    if (!nameTaken) discardTemporary(temporary);
+    return false;
+}
+
+bool writeNewWholeFile(const char* path, const void* bytes, std::size_t size, bool& nameTaken, std::string& why) {
+    nameTaken = false;
+    TemporaryFile temporary;
+    if (!createTemporaryBeside(path, temporary, why)) return false;
+    errno = 0;
+    if (size > 0 && std::fwrite(bytes, 1, size, temporary.file) != size) {
+        why = std::strerror(errno != 0 ? errno : EIO);
+        discardTemporary(temporary);
+        return false;
+    }
+    const bool placed = placeTemporaryAs(temporary, path, nameTaken, why);
+    if (!placed) discardTemporary(temporary);
+    return placed;
 }
 
 bool replaceTargetWith(TemporaryFile& temporary, std::string& why) {

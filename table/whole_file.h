@@ -17,6 +17,16 @@ struct TemporaryFile {
 // link. False, with the system's cause in why, when none can be created.
 bool createTemporaryFor(const char* target, TemporaryFile& temporary, std::string& why);
 
+// Creates the temporary file for a new file at path: as createTemporaryFor,
+// but beside path itself, whatever a link of that name points to.
+bool createTemporaryBeside(const char* path, TemporaryFile& temporary, std::string& why);
+
+// Closes the temporary file (once) and gives it the name path, which nothing
+// may have: never replacing, never through a link. nameTaken when something
+// has that name: the temporary file stays, whole, for another name. On any
+// other failure it is removed and why holds the cause.
+bool placeTemporaryAs(TemporaryFile& temporary, const char* path, bool& nameTaken, std::string& why);
+
 // Closes the temporary file, gives it the permission bits an existing target
 // has, and renames it over the target. On any failure it is removed, the
 // target stays as it was, and why holds the cause.
@@ -28,6 +38,11 @@ void discardTemporary(TemporaryFile& temporary);
 // Replaces path with the bytes, whole or not at all; false, with the cause
 // in why, when that fails.
 bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::string& why);
+
+// Creates path new with the bytes, appearing under its name only whole and
+// never over anything that has it: nameTaken when something has, else the
+// cause in why; nothing of the new file is left on failure.
+bool writeNewWholeFile(const char* path, const void* bytes, std::size_t size, bool& nameTaken, std::string& why);
 
 // Creates the folder path and the folders above it that are missing; false,
 // with the system's cause in why, when one cannot be made or a file is in the

@@ -6,6 +6,9 @@
 // under Wine instead.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -266,6 +269,49 @@ TEST_F(StudioForge, UploadsAreStoredOnceAndOnlyFonts) {
 
     const json::object folder = parsed(request("GET", "/api/folder"));
     EXPECT_EQ(folder.at("fontFiles"), (json::array{"Top.TTF", "fonts/DejaVuSans.ttf", "fonts/My Font.ttf"}));
+}
+
+// The names in folder that do not end in ".tmp" (what a kill may leave behind).
+std::vector<std::string> realNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file size limit kills the program with SIGXFSZ in the middle of a write:
+// a kill during an upload or a backup leaves no part of a file under its name.
+TEST_F(StudioForge, AKillDuringAnUploadOrABackupLeavesNoHalfFile) {
+    if (!isNativeProgram()) GTEST_SKIP() << "the size limit and its signal are the shell's";
+    const std::string limit = "ulimit -f 2048; ";  // 2 MiB
+    start(limit);
+    const std::string large = readFile(kDejaVu) + std::string(3u << 20, '\0');
+    const HttpAnswer cut = request("PUT", "/api/font?name=cut.ttf", large);
+    EXPECT_EQ(cut.status, 0) << cut.body;
+    EXPECT_EQ(studio_->waitForExit(10), 128 + SIGXFSZ);
+    EXPECT_EQ(realNamesIn(folder_.file("fonts")), std::vector<std::string>{"DejaVuSans.ttf"});
+
+    // A dictionary of 3 MiB: its backup is cut the same way.
+    const std::string dictionary = original_ + std::string(3u << 20, 'x');
+    writeFile(folder_.file("models/fonts.txd"), dictionary);
+    start(limit);
+    const std::string stamp = folderStamp();
+    ASSERT_NE(stamp, "");
+    const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":false}");
+    ASSERT_EQ(drawn.status, 200) << drawn.body;
+    EXPECT_EQ(save(parsed(drawn).at("draft").to_number<unsigned>(), stamp).status, 0);
+    EXPECT_EQ(studio_->waitForExit(10), 128 + SIGXFSZ);
+    EXPECT_EQ(realNamesIn(folder_.file("models")), std::vector<std::string>{"fonts.txd"});
+    EXPECT_EQ(readFile(folder_.file("models/fonts.txd")), dictionary);
+
+    // Started again, it lists no half font and takes the upload whole.
+    start();
+    EXPECT_EQ(parsed(request("GET", "/api/folder")).at("fontFiles"), (json::array{"fonts/DejaVuSans.ttf"}));
+    ASSERT_EQ(request("PUT", "/api/font?name=cut.ttf", large).status, 200);
+    EXPECT_EQ(readFile(folder_.file("fonts/cut.ttf")), large);
 }
 
 TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {

@@ -256,6 +256,40 @@ TEST(WholeFileWriters, WriteAPathOf600Characters) {
 }
 #endif
 
+// A new file (an upload, a backup) appears only whole, never over anything
+// of its name: a file, or on POSIX a link, even one that points nowhere.
+TEST(NewWholeFile, AppearsOnlyWhereNoNameIs) {
+    testsupport::ScratchDir dir;
+    std::string why;
+    bool taken = true;
+    ASSERT_TRUE(writeNewWholeFile(dir.file("new").c_str(), kPicture.data(), kPicture.size(), taken, why)) << why;
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(readFile(dir.file("new")), kPicture);
+    EXPECT_FALSE(writeNewWholeFile(dir.file("new").c_str(), "other", 5, taken, why));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(readFile(dir.file("new")), kPicture);
+#if !defined(_WIN32)
+    fs::create_symlink(dir.file("elsewhere"), dir.file("link"));
+    EXPECT_FALSE(writeNewWholeFile(dir.file("link").c_str(), "other", 5, taken, why));
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(fs::exists(dir.file("elsewhere")));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link", "new"}));
+#else
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"new"});
+#endif
+
+    // A name taken leaves the written temporary file for the next name.
+    TemporaryFile temporary;
+    ASSERT_TRUE(createTemporaryBeside(dir.file("new").c_str(), temporary, why)) << why;
+    ASSERT_EQ(std::fwrite("backup", 1, 6, temporary.file), 6u);
+    EXPECT_FALSE(placeTemporaryAs(temporary, dir.file("new").c_str(), taken, why));
+    EXPECT_TRUE(taken);
+    ASSERT_TRUE(placeTemporaryAs(temporary, dir.file("new2").c_str(), taken, why)) << why;
+    EXPECT_EQ(readFile(dir.file("new2")), "backup");
+    EXPECT_EQ(readFile(dir.file("new")), kPicture);
+    EXPECT_EQ(namesIn(dir.path()).size(), fs::is_symlink(dir.file("link")) ? 3u : 2u);
+}
+
 // Each way of naming an input again, and files that only look alike.
 TEST(SameFileCheck, FindsAnInputHoweverTheOutputSpellsIt) {
     testsupport::ScratchDir dir;
