@@ -198,6 +198,9 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
     std::string path;
     std::string current;
     std::string backup;
+    if (dictionaryPathHasLink(path)) {
+        return errorResponse(400, "[Error] " + path + ": is a link out of the folder; nothing was written");
+    }
     // Compared just before the write: a dictionary changed on disk is never overwritten.
     if (findDictionaryPath(path)) {
         if (stamp->is_null()) return errorResponse(409, path + " exists already");

@@ -29,7 +29,31 @@ bool findEntry(const std::string& folder, const char* name, bool wantFolder, std
     return false;
 }
 
+// The first link, in name order, whose name matches without regard to case.
+bool findLink(const std::string& folder, const char* name, std::string& found) {
+    std::vector<FolderEntry> entries;
+    if (!listFolder(folder, entries)) return false;
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& entry : entries) {
+        if (entry.isLink && equalsIgnoringCase(entry.name, name)) {
+            found = entry.name;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool dictionaryPathHasLink(std::string& link) {
+    if (findLink(".", "models", link)) return true;
+    std::string models;
+    std::string fonts;
+    if (!findModelsFolder(models) || !findLink(models, "fonts.txd", fonts)) return false;
+    link = models + "/" + fonts;
+    return true;
+}
 
 bool decodeFontTextures(const std::string& bytes, TextureDictionary& textures, std::string& why) {
     const ByteSpan span{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};

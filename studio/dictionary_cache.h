@@ -31,5 +31,10 @@ bool decodeFontTextures(const std::string& bytes, TextureDictionary& textures, s
 // letter case, as the folder spells it; false when there is none.
 bool findDictionaryPath(std::string& path);
 
+// A link where the dictionary is written: "models" or "models/fonts.txd" (in
+// any letter case) that is a symbolic link, whose name, as the folder spells
+// it, goes in link. A save through it would write outside the folder.
+bool dictionaryPathHasLink(std::string& link);
+
 // The folder "models" in any letter case, as the folder spells it.
 bool findModelsFolder(std::string& path);

@@ -314,6 +314,32 @@ TEST_F(StudioForge, AKillDuringAnUploadOrABackupLeavesNoHalfFile) {
     EXPECT_EQ(readFile(folder_.file("fonts/cut.ttf")), large);
 }
 
+// A save never writes through a link: not models/fonts.txd that is one, not
+// a models folder that is one; what they point to stays as it was.
+TEST_F(StudioForge, TheSaveRefusesLinksToTheDictionary) {
+    if (!isNativeProgram()) GTEST_SKIP() << "symbolic links as Linux makes them";
+    ScratchDir elsewhere;
+    fs::create_directory(elsewhere.file("models"));
+    fs::rename(folder_.file("models/fonts.txd"), elsewhere.file("models/fonts.txd"));
+    fs::create_symlink(elsewhere.file("models/fonts.txd"), folder_.file("models/FONTS.TXD"));
+    start();
+    const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":false}");
+    ASSERT_EQ(drawn.status, 200) << drawn.body;
+    const unsigned id = parsed(drawn).at("draft").to_number<unsigned>();
+    const HttpAnswer file = save(id, folderStamp());
+    EXPECT_EQ(file.status, 400) << file.body;
+    EXPECT_EQ(parsed(file).at("error"), "[Error] models/FONTS.TXD: is a link out of the folder; nothing was written");
+
+    fs::remove_all(folder_.file("models"));
+    fs::create_directory_symlink(elsewhere.file("models"), folder_.file("models"));
+    const HttpAnswer folder = save(id, folderStamp());
+    EXPECT_EQ(folder.status, 400) << folder.body;
+    EXPECT_EQ(parsed(folder).at("error"), "[Error] models: is a link out of the folder; nothing was written");
+    EXPECT_EQ(save(id, "").status, 400) << "nor is one made through it";
+    EXPECT_EQ(readFile(elsewhere.file("models/fonts.txd")), original_);
+    EXPECT_EQ(realNamesIn(elsewhere.file("models")), std::vector<std::string>{"fonts.txd"});
+}
+
 TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
     start();
     const std::vector<std::pair<std::string, int>> cases = {
