@@ -25,11 +25,17 @@ struct Tap {
     double weight;
 };
 
+// value within [low, high], low for NaN: a coordinate made of any double
+// (a glyph billions of pixels away) becomes one an int holds.
+double within(double value, double low, double high) {
+    if (!(value >= low)) return low;
+    return value > high ? high : value;
+}
+
 Tap tapOf(double c, int size) {
-    const double t = c * size - 0.5;
+    const double t = within(c * size - 0.5, -1.0, static_cast<double>(size));
     const double floored = std::floor(t);
-    const double clamped = std::min(std::max(floored, -1.0), static_cast<double>(size));
-    const int i = static_cast<int>(clamped);
+    const int i = static_cast<int>(floored);
     return Tap{std::min(std::max(i, 0), size - 1), std::min(std::max(i + 1, 0), size - 1), t - floored};
 }
 
@@ -47,8 +53,9 @@ void blendPixel(Canvas& canvas, int x, int y, const unsigned char source[4]) {
 
 // The pixels whose centres lie in [from, to), clipped to 0 … size − 1.
 void pixelSpan(double from, double to, int size, int& first, int& end) {
-    first = static_cast<int>(std::max(0.0, std::ceil(std::max(-1.0, from) - 0.5)));
-    end = static_cast<int>(std::min(static_cast<double>(size), std::ceil(std::min(static_cast<double>(size) + 1, to) - 0.5)));
+    const double last = static_cast<double>(size);
+    first = static_cast<int>(within(std::ceil(within(from, -1.0, last + 1) - 0.5), 0.0, last));
+    end = static_cast<int>(within(std::ceil(within(to, -1.0, last + 1) - 0.5), 0.0, last));
 }
 
 // The RGBA pixels a quad samples: a texture's, or a ground picture's.

@@ -2,6 +2,7 @@
 // against bilinear sampling worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "screen_drawing.h"
@@ -141,6 +142,48 @@ TEST(ScreenDrawing, TextInAPanelShowsOnlyInsideIt) {
     EXPECT_EQ(pixel(canvas, 104, 51), (std::vector<int>{0, 30, 30}));  // alpha 151 over black: 50 × 151 / 255
     EXPECT_EQ(pixel(canvas, 105, 51), (std::vector<int>{38, 44, 60}));  // past the panel: the ground
     EXPECT_EQ(pixel(canvas, 95, 45), (std::vector<int>{0, 0, 0}));
+}
+
+// Positions and sizes far beyond any int (billions of pixels off the screen,
+// a box from minus to plus infinity) are clipped, never converted as they are.
+TEST(ScreenDrawing, CoordinatesBeyondAnyIntAreClipped) {
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    const Texture texture = gradientTexture();
+    const double far = 4e9;
+    struct Case {
+        const char* what;
+        double y, scale, panelBottom, boxFrom, boxTo;
+        bool drawsAnything;
+    };
+    const Case cases[] = {
+        {"a glyph billions of pixels down", far, 0.25, 0, 0, 0, false},
+        {"a glyph billions of pixels up", -far, 0.25, 0, 0, 0, false},
+        // Stretched so far that every pixel samples the cell's left edge, of alpha 0.
+        {"a glyph billions of pixels large", 50.5, far, 0, 0, 0, false},
+        {"a panel to billions of pixels", 50.5, 0.25, far, 0, 0, true},
+        {"a box over all the doubles", 50.5, 0.25, 0, -HUGE_VAL, HUGE_VAL, true},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        TextStyle style = quarterStyle();
+        style.y = {item.y, 0};
+        style.scaleX = item.scale;
+        style.scaleY = item.scale;
+        if (item.panelBottom != 0) style.panel = {true, -far, -far, far, item.panelBottom, {0, 0, 0, 255}};
+        TextLayout layout = layoutText({'A'}, style, table);
+        if (item.boxTo != 0) {
+            layout.hasBox = true;
+            layout.box[0] = layout.box[1] = item.boxFrom;
+            layout.box[2] = layout.box[3] = item.boxTo;
+        }
+        Canvas canvas{};
+        fillGround(canvas, 64, 64, kStreetGround);
+        drawTextLayout(layout, style, table, texture, canvas);
+        bool changed = false;
+        for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) changed = changed || canvas.rgba[i + 2] != kGround[2];
+        EXPECT_EQ(changed, item.drawsAnything);
+    }
 }
 
 TEST(ScreenDrawing, ScreenSizesAndGroundColoursAreRead) {
