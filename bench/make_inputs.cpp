@@ -15,6 +15,8 @@
 // make_inputs gxt PATH: a GTA III text file of 256 KiB, the most the game
 //   reads: sorted keys, sentences of words of 2 to 12 letters with colour
 //   tokens, some 100 to 300 characters each.
+// make_inputs gxt-shared PATH: a crafted text file of 256 KiB, all of it read
+//   by the game: 10 000 keys on one text of some 71 000 characters.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +201,20 @@ int makeFontDictionary(const char* path, int extra) {
     return writeBytes(path, makeTxd(textures));
 }
 
+int makeSharedGxt(const char* path) {
+    constexpr std::size_t kKeys = 10000;
+    // What is left of 256 KiB after the chunks' heads, the keys and the final 0.
+    const std::size_t length = (256 * 1024 - 16 - 12 * kKeys - 2) / 2;
+    std::string text;
+    while (text.size() < length) text += "Word ";
+    text.resize(length);
+    std::vector<std::uint16_t> data = testsupport::asciiCodes(text);
+    data.push_back(0);
+    std::vector<testsupport::GxtKeyAt> keys;
+    for (std::size_t i = 0; i < kKeys; ++i) keys.push_back({"S" + std::to_string(i), 0});
+    return writeBytes(path, testsupport::makeGxtAt(keys, data));
+}
+
 int makeGxt(const char* path) {
     constexpr std::size_t kSize = 256 * 1024;
     std::vector<std::string> sentences;
@@ -255,11 +271,12 @@ int main(int argc, char** argv) {
                                             glyphSheet("font1", side, 3)}));
     }
     if (argc == 3 && std::strcmp(argv[1], "gxt") == 0) return makeGxt(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "gxt-shared") == 0) return makeSharedGxt(argv[2]);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "txd-fonts") == 0) {
         return makeFontDictionary(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
     }
     std::fprintf(stderr, "usage: make_inputs text MEGABYTES PATH | list ENTRIES PATH | game PATH | crafted-pe MEGABYTES PATH |\n"
                          "       table PATH | txd-pal8 PATH | txd-dxt5 PATH | txd-fonts PATH [EXTRA] |\n"
-                         "       txd-glyphs 512|1024 PATH | gxt PATH\n");
+                         "       txd-glyphs 512|1024 PATH | gxt PATH | gxt-shared PATH\n");
     return 2;
 }

@@ -117,14 +117,18 @@ done
 "$bin/bench/bench_png_rows" fonts/fonts.txd
 
 # Glyphlens on the game's texts: check over a text file of 256 KiB (the most
-# the game reads) in the help and subtitle styles, and a subtitle drawn on a
+# the game reads) in the help and subtitle styles, the same over a crafted one
+# of 10 000 keys on one text (goal 100 ms, 64 MiB), and a subtitle drawn on a
 # 1920 x 1080 screen (median of five; peak memory); goals 50 ms and 30 ms.
 "$make_inputs" gxt fonts/american.gxt
+"$make_inputs" gxt-shared fonts/shared.gxt
 for command in "check american.gxt --table table.txt --style help --style subtitle" \
+               "check shared.gxt --table table.txt --style help --style subtitle" \
                "preview fonts.txd table.txt --style subtitle --screen 1920x1080 --gxt american.gxt --key K00007"; do
   read -r seconds peak status < <(median_lens $command)
   [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
-  printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${command%% *} (texts)" "$seconds" "" "$(mib "$peak")"
+  words=($command)
+  printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${words[0]} ${words[1]}" "$seconds" "" "$(mib "$peak")"
 done
 read -r drawing encoding bytes < <("$bin/bench/bench_styled_preview" fonts/fonts.txd fonts/table.txt fonts/american.gxt K00007)
 printf '%-34s drawing %5.1f ms, PNG at the quick level %5.1f ms (%d bytes)\n' "subtitle on 1920 x 1080, in process" \

@@ -1,8 +1,12 @@
 // The GTA III text reader on any bytes: it reads nothing outside the file.
 // The input is read twice, each time from a buffer that continues past the
 // file's end with other bytes: the results agree. Every key of TKEY is
-// either seen or unseen, and no text holds its final 0.
+// either seen or unseen, and no text holds its final 0. Texts are decoded
+// once: no more distinct texts than distinct offsets.
+#include <set>
+
 #include "fuzz_support.h"
+#include "gxt_check.h"
 #include "gxt_reader.h"
 #include "little_endian.h"
 
@@ -29,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 8 && first.entries.size() + first.unseenKeys.size() != get32(data + 4) / 12) {
         propertyFailed("entries other than TKEY's");
     }
+    // Every entry of one offset shares its text: no more texts than offsets.
+    std::set<std::uint32_t> offsets;
+    for (std::size_t at = 8; size >= 8 && at + 12 <= 8 + static_cast<std::size_t>(get32(data + 4)); at += 12) {
+        offsets.insert(get32(data + at));
+    }
+    const GxtSharedTexts shared = sharedTextsOf(first);
+    if (shared.firstEntry.size() > offsets.size()) propertyFailed("a text decoded twice");
     return 0;
 }

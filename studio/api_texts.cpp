@@ -188,9 +188,18 @@ HttpResponse gxtResponse(const std::string& name) {
     GxtText text;
     HttpResponse refusal{};
     if (!readListedGxt(name, text, refusal)) return refusal;
+    // Each distinct text once: an entry sharing an earlier entry's text names
+    // that entry ("sameAs": its index) instead of repeating the codes.
+    const GxtSharedTexts shared = sharedTextsOf(text);
     json::array entries;
     entries.reserve(text.entries.size());
-    for (const GxtEntry& entry : text.entries) {
+    for (std::size_t i = 0; i < text.entries.size(); ++i) {
+        const GxtEntry& entry = text.entries[i];
+        const std::size_t first = shared.firstEntry[shared.textOf[i]];
+        if (first != i) {
+            entries.emplace_back(json::object{{"key", asUtf8(entry.key)}, {"sameAs", first}});
+            continue;
+        }
         json::array codes;
         codes.reserve(entry.codes.size());
         for (std::uint16_t code : entry.codes) codes.emplace_back(code);

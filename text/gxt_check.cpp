@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "font_faces.h"
 #include "screen_drawing.h"
@@ -33,30 +35,70 @@ bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
 
 }  // namespace
 
+GxtSharedTexts sharedTextsOf(const GxtText& text) {
+    GxtSharedTexts shared;
+    std::map<std::tuple<const void*, std::size_t, std::size_t>, std::size_t> indexOf;
+    shared.textOf.reserve(text.entries.size());
+    for (std::size_t i = 0; i < text.entries.size(); ++i) {
+        const auto placed = indexOf.emplace(text.entries[i].codes.identity(), shared.firstEntry.size());
+        if (placed.second) {
+            shared.firstEntry.push_back(i);
+            shared.uses.push_back(0);
+        }
+        shared.textOf.push_back(placed.first->second);
+        ++shared.uses[placed.first->second];
+    }
+    return shared;
+}
+
+namespace {
+
+// What a text's layout in one style shows.
+struct LaidText {
+    bool drawn = false;  // `*` texts are never drawn
+    bool hangs = false;
+    bool offscreen = false;
+    int lines = 0;
+    double widest = 0;
+};
+
+}  // namespace
+
 GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, const PropTable& table,
                   const TextureDictionary* textures) {
     GxtCheck check{};
     check.keys = static_cast<long>(text.entries.size());
     std::vector<long> drawn(kCodeCount, 0);
+    const GxtSharedTexts shared = sharedTextsOf(text);
+    std::vector<LaidText> laid(shared.firstEntry.size());
     for (std::size_t s = 0; s < styles.size(); ++s) {
         const TextStyle& style = styles[s];
-        for (const GxtEntry& entry : text.entries) {
-            const TextLayout layout = layoutText(entry.codes, style, table);
-            if (layout.lines.empty()) continue;  // `*`: never drawn
-            const int lines = static_cast<int>(layout.lines.size());
-            double widest = 0;
-            for (const LaidLine& line : layout.lines) widest = std::max(widest, line.length);
-            const auto found = [&](TextFindingKind kind) {
-                check.texts.push_back(TextFinding{kind, style.name, entry.key, lines, widest});
-            };
-            if (layout.hangs) found(TextFindingKind::hangs);
-            if (style.maxLines > 0 && lines > style.maxLines) found(TextFindingKind::lines);
-            if (offScreen(layout)) found(TextFindingKind::offscreen);
+        // Each distinct text laid out once, then its findings given to every entry that has it.
+        for (std::size_t t = 0; t < laid.size(); ++t) {
+            const TextLayout layout = layoutText(text.entries[shared.firstEntry[t]].codes, style, table);
+            LaidText& result = laid[t];
+            result = LaidText{};
+            if (layout.lines.empty()) continue;
+            result.drawn = true;
+            result.hangs = layout.hangs;
+            result.offscreen = offScreen(layout);
+            result.lines = static_cast<int>(layout.lines.size());
+            for (const LaidLine& line : layout.lines) result.widest = std::max(result.widest, line.length);
             check.hangs = check.hangs || layout.hangs;
             if (s > 0) continue;
             for (const LaidLine& line : layout.lines) {
-                for (const LaidGlyph& glyph : line.glyphs) ++drawn[glyph.code];
+                for (const LaidGlyph& glyph : line.glyphs) drawn[glyph.code] += shared.uses[t];
             }
+        }
+        for (std::size_t i = 0; i < text.entries.size(); ++i) {
+            const LaidText& result = laid[shared.textOf[i]];
+            if (!result.drawn) continue;
+            const auto found = [&](TextFindingKind kind) {
+                check.texts.push_back(TextFinding{kind, style.name, text.entries[i].key, result.lines, result.widest});
+            };
+            if (result.hangs) found(TextFindingKind::hangs);
+            if (style.maxLines > 0 && result.lines > style.maxLines) found(TextFindingKind::lines);
+            if (result.offscreen) found(TextFindingKind::offscreen);
         }
     }
     std::vector<CodeFinding> zero;
@@ -107,8 +149,9 @@ std::string gxtCheckText(const GxtCheck& check) {
 
 std::vector<long> gxtCodeCounts(const GxtText& text) {
     std::vector<long> counts(kCodeCount, 0);
-    for (const GxtEntry& entry : text.entries) {
-        for (std::uint16_t code : entry.codes) ++counts[code];
+    const GxtSharedTexts shared = sharedTextsOf(text);
+    for (std::size_t t = 0; t < shared.firstEntry.size(); ++t) {
+        for (std::uint16_t code : text.entries[shared.firstEntry[t]].codes) counts[code] += shared.uses[t];
     }
     return counts;
 }

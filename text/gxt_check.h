@@ -35,6 +35,15 @@ struct GxtCheck {
     bool hangs;  // any style's text hangs the game
 };
 
+// The distinct texts among the entries: entries sharing one (an offset of
+// the file) are laid out and counted once, whatever their number.
+struct GxtSharedTexts {
+    std::vector<std::size_t> textOf;      // by entry: the index of its text
+    std::vector<std::size_t> firstEntry;  // by text: the first entry that has it
+    std::vector<long> uses;               // by text: how many entries have it
+};
+GxtSharedTexts sharedTextsOf(const GxtText& text);
+
 // Checks every entry in every style. textures may be nullptr (then no empty
 // cells are looked for); a texture missing for a style's font leaves its
 // codes unchecked for emptiness.

@@ -1,5 +1,6 @@
 #include "gxt_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -23,7 +24,57 @@ std::string keyOf(const unsigned char* bytes) {
     return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
+// The codes of TDAT at one byte parity (texts start at even or odd offsets),
+// as far as the game reads: decoded once, when an entry first needs them,
+// with where each code's text ends.
+struct CodeRun {
+    bool decoded = false;
+    std::shared_ptr<std::vector<std::uint16_t>> codes;
+    std::vector<std::uint32_t> zeroAt;  // by code: the first 0 at or after it, codes->size() for none
+};
+
+void decodeRun(const unsigned char* data, std::size_t first, std::size_t end, CodeRun& run) {
+    run.decoded = true;
+    run.codes = std::make_shared<std::vector<std::uint16_t>>(end > first ? (end - first) / 2 : 0);
+    std::vector<std::uint16_t>& codes = *run.codes;
+    for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = get16(data + first + 2 * k);
+    run.zeroAt.resize(codes.size());
+    std::uint32_t next = static_cast<std::uint32_t>(codes.size());
+    for (std::size_t k = codes.size(); k-- > 0;) {
+        if (codes[k] == 0) next = static_cast<std::uint32_t>(k);
+        run.zeroAt[k] = next;
+    }
+}
+
+// The offset of the last 0 in TDAT at that parity, looked for once; -1 for none.
+struct LastZero {
+    bool found = false;
+    long long offset = -1;
+};
+
+long long lastZeroOf(const unsigned char* texts, std::size_t textsSize, std::size_t parity, LastZero& last) {
+    if (last.found) return last.offset;
+    last.found = true;
+    if (textsSize < parity + 2) return last.offset;
+    for (std::size_t at = parity + (textsSize - parity - 2) / 2 * 2;; at -= 2) {
+        if (get16(texts + at) == 0) {
+            last.offset = static_cast<long long>(at);
+            break;
+        }
+        if (at < 2) break;
+    }
+    return last.offset;
+}
+
 }  // namespace
+
+bool operator==(const GxtCodes& first, const GxtCodes& second) {
+    return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin());
+}
+
+bool operator==(const GxtCodes& first, const std::vector<std::uint16_t>& second) {
+    return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin());
+}
 
 bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
     result = GxtText{};
@@ -44,31 +95,32 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
     const std::size_t texts = textsChunk + kChunkHeaderBytes;
     if (textsSize > size - texts) return refuse(why, "the TDAT chunk runs past the end of the file (truncated)");
 
+    // What the game reads of TDAT: its bytes within the first 256 KiB.
+    const std::size_t seenEnd = std::min<std::size_t>(texts + textsSize, std::max(kGameReadsGxtBytes, texts));
+    CodeRun runs[2];
+    LastZero lastZeros[2];
     const std::size_t count = keysSize / kKeyEntryBytes;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = kChunkHeaderBytes + i * kKeyEntryBytes;
         const std::uint32_t offset = get32(data + entry);
-        GxtEntry read{keyOf(data + entry + 4), {}};
-        const std::string named = "entry " + std::to_string(i + 1) + " (" + read.key + ")";
-        if (offset >= textsSize || textsSize - offset < 2) return refuse(why, named + " points past the end of TDAT");
-        std::size_t at = texts + offset;
-        const std::size_t end = texts + textsSize;
-        bool terminated = false;
-        for (; end - at >= 2; at += 2) {
-            const std::uint16_t code = get16(data + at);
-            if (code == 0) {
-                terminated = true;
-                at += 2;
-                break;
+        std::string key = keyOf(data + entry + 4);
+        const auto named = [&] { return "entry " + std::to_string(i + 1) + " (" + key + ")"; };
+        if (offset >= textsSize || textsSize - offset < 2) return refuse(why, named() + " points past the end of TDAT");
+        const std::size_t parity = offset & 1u;
+        const std::size_t first = offset / 2;  // its first code in the run of its parity
+        if (entry + kKeyEntryBytes <= kGameReadsGxtBytes) {
+            CodeRun& run = runs[parity];
+            if (!run.decoded) decodeRun(data, texts + parity, seenEnd, run);
+            if (first < run.zeroAt.size() && run.zeroAt[first] < run.zeroAt.size()) {
+                text.entries.push_back(GxtEntry{std::move(key), GxtCodes(run.codes, first, run.zeroAt[first] - first)});
+                continue;
             }
-            read.codes.push_back(code);
         }
-        if (!terminated) return refuse(why, named + ": its text runs to the end of TDAT without its final 0");
-        if (entry + kKeyEntryBytes <= kGameReadsGxtBytes && at <= kGameReadsGxtBytes) {
-            text.entries.push_back(std::move(read));
-        } else {
-            text.unseenKeys.push_back(read.key);
+        // Key or text past what the game reads: only its final 0 is looked for.
+        if (static_cast<long long>(offset) > lastZeroOf(data + texts, textsSize, parity, lastZeros[parity])) {
+            return refuse(why, named() + ": its text runs to the end of TDAT without its final 0");
         }
+        text.unseenKeys.push_back(std::move(key));
     }
     result = std::move(text);
     return true;

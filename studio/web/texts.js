@@ -78,7 +78,12 @@ function labelOfCodes(codes) {
 
 function entryLabels() {
   if (texts.labels === null || texts.labelsMap !== state.map) {
-    texts.labels = texts.entries.map((entry) => labelOfCodes(entry.codes));
+    // Entries that share a text share its codes and its label, made once.
+    const made = new Map();
+    texts.labels = texts.entries.map((entry) => {
+      if (!made.has(entry.codes)) made.set(entry.codes, labelOfCodes(entry.codes));
+      return made.get(entry.codes);
+    });
     texts.labelsMap = state.map;
   }
   return texts.labels;
@@ -119,8 +124,13 @@ function renderEntries() {
   const labels = entryLabels();
   const query = $('gxt-search').value.trim().toLowerCase();
   const found = [];
+  const matched = new Map();  // by label: each shared text searched once
+  const labelMatches = (label) => {
+    if (!matched.has(label)) matched.set(label, label.toLowerCase().includes(query));
+    return matched.get(label);
+  };
   texts.entries.forEach((entry, i) => {
-    if (query === '' || entry.key.toLowerCase().includes(query) || labels[i].toLowerCase().includes(query)) found.push(i);
+    if (query === '' || entry.key.toLowerCase().includes(query) || labelMatches(labels[i])) found.push(i);
   });
   for (const i of found.slice(0, SHOWN_ENTRIES)) {
     const key = texts.entries[i].key;
@@ -158,7 +168,9 @@ async function openGxt(name) {
     try {
       const answer = await api.gxt(name);
       texts.file = answer.file;
-      texts.entries = answer.entries;
+      // An entry with "sameAs" has the codes of the earlier entry it names.
+      texts.entries = answer.entries.map((entry) => (
+        entry.sameAs === undefined ? entry : { key: entry.key, codes: answer.entries[entry.sameAs].codes }));
       texts.unseen = answer.unseen;
       texts.counts = new Map(answer.counts);
     } catch (failure) {

@@ -167,6 +167,35 @@ TEST_F(StudioTexts, EntriesPastWhatTheGameReadsAreCountedAsUnseen) {
     EXPECT_EQ(static_cast<long>(read.at("entries").as_array().size()), 300 - unseen);
 }
 
+// A crafted file of 10,000 keys on one text of 30,000 codes (240 KB, all of
+// it read by the game): the text is sent once and the others name it, and
+// the check is Glyphlens's, each key with its findings.
+TEST_F(StudioTexts, KeysSharingOneTextAreSentOnceAndCheckedLikeGlyphlens) {
+    std::vector<std::uint16_t> data = asciiCodes(std::string(30000, 'W'));
+    data.push_back(0);
+    std::vector<GxtKeyAt> keys;
+    for (int i = 0; i < 10000; ++i) keys.push_back({"K" + std::to_string(i), 0});
+    writeFile(folder_.file("shared.gxt"), makeGxtAt(keys, data));
+    writeFile(folder_.file("now.txt"), tableText(textTable(), "now.txt"));
+    start();
+    const HttpAnswer answer = request("GET", "/api/gxt?file=shared.gxt");
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_LT(answer.body.size(), 1000000u) << "the text once, not 10,000 times";
+    const json::value read = json::parse(answer.body);
+    const json::array& entries = read.at("entries").as_array();
+    ASSERT_EQ(entries.size(), 10000u);
+    EXPECT_EQ(entries[0].at("codes").as_array().size(), 30000u);
+    EXPECT_EQ(json::serialize(entries[9999]), "{\"key\":\"K9999\",\"sameAs\":0}");
+    EXPECT_EQ(json::serialize(read.at("counts")), "[[87,300000000]]");
+
+    const ProgramRun lens = runLens(folder_, "check shared.gxt --table now.txt");
+    ASSERT_EQ(lens.exitStatus, 0) << lens.errors;
+    const json::value check = post("/api/check", "{\"fonts\":" + fontsJson(textTable()) + ",\"gxt\":\"shared.gxt\"}");
+    EXPECT_EQ(check.at("keys").as_int64(), 10000);
+    EXPECT_EQ(checkLines(check, "bank"), withoutLastLine(withoutLastLine(lens.output)));
+    EXPECT_NE(lens.output.find("hangs help K9999\n"), std::string::npos);
+}
+
 TEST_F(StudioTexts, TheLayoutIsWhatGlyphlensLayoutPrints) {
     writeFile(folder_.file("wide.style"), "# the help box, wider and larger\nbase help\nscale 0.6 1.2\nwrapX 400\n");
     start();

@@ -31,6 +31,24 @@ std::string makeGxt(const std::vector<GxtSample>& entries) {
     return file + texts;
 }
 
+std::string makeGxtAt(const std::vector<GxtKeyAt>& keys, const std::vector<std::uint16_t>& data) {
+    std::string file = "TKEY";
+    put32(file, static_cast<std::uint32_t>(keys.size() * 12));
+    for (const GxtKeyAt& entry : keys) {
+        put32(file, entry.offset);
+        std::string key = entry.key.substr(0, 8);
+        key.resize(8, '\0');
+        file += key;
+    }
+    file += "TDAT";
+    put32(file, static_cast<std::uint32_t>(data.size() * 2));
+    for (std::uint16_t code : data) {
+        file += static_cast<char>(code & 0xFF);
+        file += static_cast<char>(code >> 8);
+    }
+    return file;
+}
+
 std::vector<std::uint16_t> asciiCodes(const std::string& text) {
     return std::vector<std::uint16_t>(text.begin(), text.end());
 }

@@ -15,6 +15,14 @@ struct GxtSample {
 // The file's bytes; each text follows the one before it in TDAT.
 std::string makeGxt(const std::vector<GxtSample>& entries);
 
+// A file whose keys point where they are told into TDAT's codes as given
+// (texts shared, or inside one another, as a crafted file has them).
+struct GxtKeyAt {
+    std::string key;
+    std::uint32_t offset;  // in bytes into TDAT's data
+};
+std::string makeGxtAt(const std::vector<GxtKeyAt>& keys, const std::vector<std::uint16_t>& data);
+
 // The text's characters as codes, one each (ASCII).
 std::vector<std::uint16_t> asciiCodes(const std::string& text);
 

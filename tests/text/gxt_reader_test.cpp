@@ -8,6 +8,7 @@
 #include "gxt_builder.h"
 #include "gxt_check.h"
 #include "gxt_reader.h"
+#include "text_style.h"
 #include "scratch.h"
 
 using namespace testsupport;
@@ -109,6 +110,89 @@ TEST(GxtReader, EntriesPastTheFirst256KiBAreUnseenByTheGame) {
     EXPECT_EQ(text.entries.back().key, "K" + std::to_string(1000 + seen - 1));
     ASSERT_EQ(text.unseenKeys.size(), 140 - seen);
     EXPECT_EQ(text.unseenKeys.front(), "K" + std::to_string(1000 + seen));
+}
+
+// A crafted file of many keys on one long text, and keys inside it: each
+// text is decoded once and shared, however many entries point at it.
+TEST(GxtReader, EntriesSharingATextShareItsCodes) {
+    std::vector<std::uint16_t> data(60000, 'a');
+    data[29999] = 0;  // "a" × 29999, 0, "a" × 29999, 0
+    data.back() = 0;
+    data.push_back(0x4241);  // an odd offset into it reads other codes
+    data.push_back(0x0043);
+    data.push_back(0);
+    std::vector<GxtKeyAt> keys;
+    for (int i = 0; i < 10000; ++i) keys.push_back({"S" + std::to_string(i), 0});
+    keys.push_back({"TAIL", 2 * 29990});
+    keys.push_back({"SECOND", 2 * 30000});
+    keys.push_back({"ODD", 2 * 60000 + 1});
+    const std::string bytes = makeGxtAt(keys, data);
+    ASSERT_LT(bytes.size(), kGameReadsGxtBytes);
+    GxtText text;
+    std::string why;
+    ASSERT_TRUE(readBytes(bytes, text, why)) << why;
+    ASSERT_EQ(text.entries.size(), keys.size());
+    EXPECT_EQ(text.entries[0].codes, std::vector<std::uint16_t>(29999, 'a'));
+    EXPECT_TRUE(text.entries[9999].codes.isSameTextAs(text.entries[0].codes));
+    EXPECT_EQ(text.entries[10000].codes, std::vector<std::uint16_t>(9, 'a'));
+    EXPECT_EQ(text.entries[10001].codes, std::vector<std::uint16_t>(29999, 'a'));
+    EXPECT_FALSE(text.entries[10001].codes.isSameTextAs(text.entries[0].codes)) << "another offset, another text";
+    EXPECT_EQ(text.entries[10002].codes, std::vector<std::uint16_t>{0x4342});  // bytes 42 43, then 00 00
+    const GxtSharedTexts shared = sharedTextsOf(text);
+    EXPECT_EQ(shared.firstEntry.size(), 4u);
+    EXPECT_EQ(shared.uses[0], 10000);
+    EXPECT_EQ(gxtCodeCounts(text)['a'], 10000L * 29999 + 9 + 29999);
+}
+
+// Past the 256 KiB the game reads, entries are counted and only their final
+// 0 looked for: 200,000 keys on one text of 300,000 codes.
+TEST(GxtReader, EntriesPastWhatTheGameReadsAreCountedNotDecoded) {
+    std::vector<std::uint16_t> data(300000, 'b');
+    data.back() = 0;
+    std::vector<GxtKeyAt> keys(200000, GxtKeyAt{"K", 0});
+    GxtText text;
+    std::string why;
+    ASSERT_TRUE(readBytes(makeGxtAt(keys, data), text, why)) << why;
+    EXPECT_TRUE(text.entries.empty());
+    EXPECT_EQ(text.unseenKeys.size(), 200000u);
+    // Still refused when a text past it has no final 0, naming the entry.
+    data.push_back('c');
+    keys.push_back({"LAST", 2 * 300000});
+    EXPECT_FALSE(readBytes(makeGxtAt(keys, data), text, why));
+    EXPECT_EQ(why, "entry 200001 (LAST): its text runs to the end of TDAT without its final 0");
+}
+
+// Entries sharing a text are checked once, yet each gets its findings and
+// each counts its codes: the same report as for a file of copies.
+TEST(GxtReader, SharedTextsAreCheckedAsTheirCopiesWouldBe) {
+    const std::vector<std::uint16_t> longText = asciiCodes(std::string(400, 'w') + " and more words " + std::string(300, 'x'));
+    const std::vector<std::uint16_t> shortText = asciiCodes("OK");
+    std::vector<std::uint16_t> data = longText;
+    data.push_back(0);
+    data.insert(data.end(), shortText.begin(), shortText.end());
+    data.push_back(0);
+    const std::uint32_t second = static_cast<std::uint32_t>(longText.size() + 1) * 2;
+    std::vector<GxtKeyAt> keys;
+    std::vector<GxtSample> copies;
+    for (int i = 0; i < 30; ++i) {
+        const bool isLong = i % 3 != 1;
+        keys.push_back({"K" + std::to_string(i), isLong ? 0 : second});
+        copies.push_back({"K" + std::to_string(i), isLong ? longText : shortText});
+    }
+    GxtText shared;
+    GxtText copied;
+    std::string why;
+    ASSERT_TRUE(readBytes(makeGxtAt(keys, data), shared, why)) << why;
+    ASSERT_TRUE(readBytes(makeGxt(copies), copied, why)) << why;
+    PropTable table{};
+    for (FontProps& font : table.font) {
+        for (std::uint16_t& width : font.prop) width = 12;
+    }
+    const std::vector<TextStyle> styles = {*builtInStyle("help"), *builtInStyle("subtitle")};
+    const std::string report = gxtCheckText(checkGxt(shared, styles, table, nullptr));
+    EXPECT_NE(report.find("hangs help K0\n"), std::string::npos) << report;
+    EXPECT_EQ(report, gxtCheckText(checkGxt(copied, styles, table, nullptr)));
+    EXPECT_EQ(gxtCodeCounts(shared), gxtCodeCounts(copied));
 }
 
 TEST(GxtReader, CodesAreWrittenThroughTheMapOrAsHex) {
