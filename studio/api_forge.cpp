@@ -2,6 +2,7 @@
 // drawn into drafts through Glyphforge's own code, and a draft saved over the
 // folder's dictionary with the one it replaces kept.
 #include <algorithm>
+#include <new>
 #include <boost/json.hpp>
 #include <cerrno>
 #include <cmath>
@@ -140,8 +141,23 @@ bool readFolderDictionary(const std::string& path, std::string& bytes, HttpRespo
     return false;
 }
 
+// What a draft holds beyond its base's bytes: the new fonts' textures,
+// decoded and as PNG, and a new dictionary's own.
+constexpr std::size_t kDraftBeyondBase = 48u << 20;
+
+// The size of the regular file at path, 0 when it cannot be had.
+std::size_t fileSizeAt(const std::string& path) {
+    std::FILE* file = openRegularFile(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    std::uint64_t size = 0;
+    if (!fileSizeOf(file, size)) size = 0;
+    std::fclose(file);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestBase));
+}
+
 HttpResponse noDraftResponse(unsigned id) {
-    return errorResponse(404, "no draft " + std::to_string(id) + " (only the last " + std::to_string(kKeptDrafts) + " are kept)");
+    return errorResponse(404, "no draft " + std::to_string(id) + " (only the last " + std::to_string(kKeptDrafts) + ", within " +
+                                std::to_string(kMostDraftBytes >> 20) + " MiB, are kept)");
 }
 
 HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::string& file) {
@@ -224,6 +240,9 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
     if (!backup.empty()) kept = asUtf8(backup);
     return jsonResponse(json::object{{"textures", asUtf8(path)}, {"backup", kept}, {"stamp", stampOfBytes(draft->bytes)}});
 }
+
+// The drawing of a checked request into a new draft, and the answer.
+HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath);
 
 }  // namespace
 
@@ -323,6 +342,24 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
         overBase = base->get_bool();
     }
 
+    // Older drafts make room first: the new one is about as large as its base.
+    makeRoomForDraft(state.drafts, (overBase ? fileSizeAt(basePath) : 0) + kDraftBeyondBase);
+    try {
+        return forgeDraftResponse(state, input, overBase, basePath);
+    } catch (const std::bad_alloc&) {
+        // What the drawing held is gone with the stack; the drafts go too,
+        // so that the next drawing has the memory.
+        state.drafts.kept.clear();
+        return errorResponse(503, "[Error] out of memory: the drawing needs more than the program could have; "
+                                  "the drafts were dropped to make room: draw again, or with a smaller dictionary");
+    }
+}
+
+namespace {
+
+HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath) {
+    HttpResponse refusal{};
+    std::string why;
     std::vector<unsigned char> fontBytes;
     const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, fontBytes);
     if (fontRead != WholeFileRead::read) {
@@ -341,6 +378,8 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     }
     ForgeOutput output;
     if (!forgeInMemory(input, output)) return errorResponse(400, "[Error] " + output.error);
+    // The base is drawn over: its memory goes before the draft takes its own.
+    std::string().swap(baseBytes);
     std::vector<ForgeFaceName> faces;
     json::array faceList;
     if (listForgeFaces(input.font, faces, why)) {
@@ -348,7 +387,9 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
             faceList.emplace_back(json::object{{"index", face.index}, {"family", asUtf8(face.family)}, {"style", asUtf8(face.style)}});
         }
     }
-    ForgeDraft* draft = keepDraft(state.drafts, std::string(output.dictionary.begin(), output.dictionary.end()), baseStamp, why);
+    std::string drawn(output.dictionary.begin(), output.dictionary.end());
+    std::vector<unsigned char>().swap(output.dictionary);
+    ForgeDraft* draft = keepDraft(state.drafts, std::move(drawn), baseStamp, why);
     if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
     json::array report;
     for (const std::string& line : output.report) report.emplace_back(asUtf8(line));
@@ -364,6 +405,8 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
                                      {"faces", faceList},
                                      {"stamp", stamp}});
 }
+
+}  // namespace
 
 HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body) {
     // /api/draft/ID/texture/FONT.png or /api/draft/ID/save

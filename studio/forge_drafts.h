@@ -21,8 +21,19 @@ struct ForgeDrafts {
 };
 
 constexpr std::size_t kKeptDrafts = 4;
+// The memory the kept drafts may hold in all (dictionaries, decoded textures,
+// PNGs): a 32-bit build has some 2 GB for everything.
+constexpr std::size_t kMostDraftBytes = 512u << 20;
 
-// Keeps the dictionary as a new draft, dropping the oldest past kKeptDrafts;
+// The memory a draft holds.
+std::size_t draftBytesOf(const ForgeDraft& draft);
+
+// Drops the oldest drafts until the rest, with a new one of about newBytes,
+// fit within kMostDraftBytes and kKeptDrafts: called before a new one is drawn.
+void makeRoomForDraft(ForgeDrafts& drafts, std::size_t newBytes);
+
+// Keeps the dictionary as a new draft, dropping the oldest past kKeptDrafts
+// or kMostDraftBytes;
 // nullptr, with why, when its fonts' textures cannot be decoded.
 ForgeDraft* keepDraft(ForgeDrafts& drafts, std::string bytes, const std::string& baseStamp, std::string& why);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 #include <utility>
 #include <string>
 #include <vector>
@@ -213,8 +214,11 @@ HttpResponse handleRequest(StudioState& state, const HttpRequest& request) {
     HttpResponse response{};
     try {
         response = decide(state, request);
+    } catch (const std::bad_alloc&) {
+        // Said as what it is: this request fails, the program goes on.
+        response = errorResponse(503, "out of memory: the request needs more than the program could have now");
     } catch (const std::exception& failure) {
-        // Out of memory, say: this request fails, the program goes on.
+        // Any other failure: this request fails, the program goes on.
         response = HttpResponse{500, "application/json; charset=utf-8", {}, "{\"error\":\"the request failed\"}"};
     }
     return withCommonHeaders(std::move(response));

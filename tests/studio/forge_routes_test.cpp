@@ -45,3 +45,33 @@ TEST(ForgeRoutes, DraftPathsThatNameNoDraftAreRefused) {
 }
 
 }  // namespace
+
+// Drafts are bounded by the memory they hold: the oldest go first, before a
+// new one is drawn, and never more than the last few are kept.
+TEST(ForgeRoutes, DraftsAreBoundedByTheirBytesOldestFirst) {
+    ForgeDrafts drafts;
+    const auto add = [&drafts](std::size_t megabytes) {
+        ForgeDraft draft;
+        draft.id = ++drafts.lastId;
+        draft.bytes.assign(megabytes << 20, 'x');
+        drafts.kept.push_back(std::move(draft));
+    };
+    const auto ids = [&drafts] {
+        std::string list;
+        for (const ForgeDraft& draft : drafts.kept) list += std::to_string(draft.id) + " ";
+        return list;
+    };
+    add(100);
+    add(150);
+    add(200);
+    makeRoomForDraft(drafts, 10u << 20);
+    EXPECT_EQ(ids(), "1 2 3 ") << "460 MiB in all fit";
+    makeRoomForDraft(drafts, 257u << 20);
+    EXPECT_EQ(ids(), "3 ") << "a draft over a 257 MB dictionary leaves room by the oldest first";
+    makeRoomForDraft(drafts, kMostDraftBytes);
+    EXPECT_EQ(ids(), "");
+    for (int i = 0; i < 6; ++i) add(1);
+    makeRoomForDraft(drafts, 1u << 20);
+    EXPECT_EQ(ids(), "7 8 9 ") << "and the newest is the fourth";
+    EXPECT_EQ(draftBytesOf(drafts.kept.front()), 1u << 20);
+}
