@@ -261,8 +261,17 @@ bool listForgeFaces(const ByteSpan& bytes, std::vector<ForgeFaceName>& faces, st
     faces.clear();
     long count = 0;
     if (!countFaces(bytes, count, why)) return false;
+    // FreeType numbers faces in 16 bits: a file claiming more is crafted.
+    constexpr long kMostFaces = 65536;
+    if (count > kMostFaces) {
+        why = "is a broken font file (it claims " + std::to_string(count) + " faces; a font file holds at most 65536)";
+        return false;
+    }
+    // One library for all the faces: starting FreeType is most of a face's cost.
+    OpenFont font;
     for (long index = 0; index < count; ++index) {
-        OpenFont font;
+        if (font.face != nullptr) FT_Done_Face(font.face);
+        font.face = nullptr;
         if (!openFaceAt(bytes, index, font, why)) {
             why = "is a broken font file (FreeType cannot open its face " + std::to_string(index) + ")";
             return false;

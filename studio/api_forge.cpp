@@ -241,6 +241,22 @@ HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::strin
     return jsonResponse(json::object{{"textures", asUtf8(path)}, {"backup", kept}, {"stamp", stampOfBytes(draft->bytes)}});
 }
 
+// The faces of the font file read as bytes, listed again only when the
+// file's size or change time moved (or it changed just now).
+const FaceListCache& facesOf(FaceListCache& cache, const std::string& file, bool told, std::uint64_t size,
+                             std::int64_t time, const ByteSpan& bytes) {
+    if (told && cache.file == file && cache.size == size && cache.time == time && size == bytes.size) return cache;
+    cache = FaceListCache{};
+    std::string why;
+    cache.listed = listForgeFaces(bytes, cache.faces, why);
+    if (told && size == bytes.size && !isRecentChange(time)) {
+        cache.file = file;
+        cache.size = size;
+        cache.time = time;
+    }
+    return cache;
+}
+
 // The drawing of a checked request into a new draft, and the answer.
 HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath);
 
@@ -360,6 +376,9 @@ namespace {
 HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath) {
     HttpResponse refusal{};
     std::string why;
+    std::uint64_t fontSize = 0;
+    std::int64_t fontTime = 0;
+    const bool fileTold = fileSizeAndTimeOf(input.fontName, fontSize, fontTime);
     std::vector<unsigned char> fontBytes;
     const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, fontBytes);
     if (fontRead != WholeFileRead::read) {
@@ -380,10 +399,10 @@ HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool over
     if (!forgeInMemory(input, output)) return errorResponse(400, "[Error] " + output.error);
     // The base is drawn over: its memory goes before the draft takes its own.
     std::string().swap(baseBytes);
-    std::vector<ForgeFaceName> faces;
     json::array faceList;
-    if (listForgeFaces(input.font, faces, why)) {
-        for (const ForgeFaceName& face : faces) {
+    const FaceListCache& listed = facesOf(state.faces, input.fontName, fileTold, fontSize, fontTime, input.font);
+    if (listed.listed) {
+        for (const ForgeFaceName& face : listed.faces) {
             faceList.emplace_back(json::object{{"index", face.index}, {"family", asUtf8(face.family)}, {"style", asUtf8(face.style)}});
         }
     }

@@ -1,5 +1,6 @@
 #include "content_stamp.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -63,4 +64,19 @@ bool stampOfFile(const char* path, std::string& stamp) {
     if (readWholeFile(path, kLargestStampedFile, bytes) != WholeFileRead::read) return false;
     stamp = stampOfBytes(bytes);
     return true;
+}
+
+bool fileSizeAndTimeOf(const std::string& path, std::uint64_t& size, std::int64_t& time) {
+    std::FILE* file = openRegularFile(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    const bool told = fileSizeOf(file, size) && fileChangeTimeOf(file, time);
+    std::fclose(file);
+    return told;
+}
+
+bool isRecentChange(std::int64_t time) {
+    constexpr std::int64_t kRecentNanoseconds = 2000000000;
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return now - time < kRecentNanoseconds;
 }

@@ -2,6 +2,7 @@
 // can tell that the file changed on disk since the page read it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "whole_file_read.h"
@@ -20,3 +21,11 @@ bool stampOfFile(const char* path, std::string& stamp);
 // is looked at before anything is read, and a file that grows while it is
 // read is unreadable.
 WholeFileRead readWholeFile(const char* path, std::size_t limit, std::string& bytes);
+
+// The size and change time of the regular file at path: while both stay, it
+// is taken as unchanged without reading it.
+bool fileSizeAndTimeOf(const std::string& path, std::uint64_t& size, std::int64_t& time);
+
+// A change time within the last seconds tells nothing: a change in the same
+// tick of the system's clock leaves the time as it was.
+bool isRecentChange(std::int64_t time);

@@ -84,6 +84,10 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
         why = "the folder has no models/fonts.txd";
         return DictionaryState::missing;
     }
+    std::uint64_t fileSize = 0;
+    std::int64_t fileTime = 0;
+    const bool told = fileSizeAndTimeOf(path, fileSize, fileTime);
+    if (told && path == cache.path && fileSize == cache.fileSize && fileTime == cache.fileTime) return DictionaryState::ready;
     std::string bytes;
     const WholeFileRead read = readWholeFile(path.c_str(), kLargestDictionary, bytes);
     if (read != WholeFileRead::read) {
@@ -97,7 +101,21 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
         return read == WholeFileRead::missing ? DictionaryState::missing : DictionaryState::unreadable;
     }
     const std::string stamp = stampOfBytes(bytes);
-    if (path == cache.path && stamp == cache.stamp) return DictionaryState::ready;
+    // A file read while it changed is read again next time; so is one changed
+    // within the last seconds, as a change in the same tick of the system's
+    // clock would leave its time as it was.
+    std::uint64_t sizeAfter = 0;
+    std::int64_t timeAfter = 0;
+    if (!told || !fileSizeAndTimeOf(path, sizeAfter, timeAfter) || sizeAfter != fileSize || timeAfter != fileTime ||
+        isRecentChange(fileTime)) {
+        fileSize = 0;
+        fileTime = -1;
+    }
+    if (path == cache.path && stamp == cache.stamp) {
+        cache.fileSize = fileSize;
+        cache.fileTime = fileTime;
+        return DictionaryState::ready;
+    }
     cache = DictionaryCache{};
     if (!decodeFontTextures(bytes, cache.textures, why)) {
         cache = DictionaryCache{};
@@ -106,5 +124,7 @@ DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why) {
     }
     cache.path = path;
     cache.stamp = stamp;
+    cache.fileSize = fileSize;
+    cache.fileTime = fileTime;
     return DictionaryState::ready;
 }

@@ -1,6 +1,7 @@
 // The folder's font dictionary, decoded once and again only when its bytes
 // change, with each font's texture as PNG once asked for.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 struct DictionaryCache {
     std::string path;   // relative to the folder, as found: "models/FONTS.TXD"
     std::string stamp;  // of the bytes textures came from
+    // The file's size and change time when it was read: while they stay, it
+    // is not read again.
+    std::uint64_t fileSize = 0;
+    std::int64_t fileTime = 0;
     TextureDictionary textures;
     std::vector<unsigned char> png[3];  // by font id, empty until encoded
 };
@@ -20,7 +25,8 @@ enum class DictionaryState {
     ready,
 };
 
-// Looks for the dictionary afresh and brings the cache up to its content.
+// Looks for the dictionary afresh and brings the cache up to its content,
+// reading and hashing it again only when its size or change time moved.
 DictionaryState refreshDictionary(DictionaryCache& cache, std::string& why);
 
 // The dictionary's bytes as its fonts' textures: every texture listed, the

@@ -13,6 +13,11 @@ std::FILE* openRegularFile(const char* path, const char* mode);
 // The size of an open file, also past 4 GB; false when it cannot be told.
 bool fileSizeOf(std::FILE* file, std::uint64_t& size);
 
+// When an open file's content last changed, in nanoseconds since 1970 (as
+// finely as the system keeps it): with the size, how a file is told unchanged
+// without reading it. False when it cannot be told.
+bool fileChangeTimeOf(std::FILE* file, std::int64_t& time);
+
 // A number no other running process has, for names of temporary files.
 unsigned long processNumber();
 

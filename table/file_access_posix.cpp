@@ -34,6 +34,13 @@ bool fileSizeOf(std::FILE* file, std::uint64_t& size) {
     return true;
 }
 
+bool fileChangeTimeOf(std::FILE* file, std::int64_t& time) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return false;
+    time = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return true;
+}
+
 unsigned long processNumber() { return static_cast<unsigned long>(getpid()); }
 
 bool isSameFile(const char* first, const char* second) {

@@ -27,6 +27,17 @@ bool fileSizeOf(std::FILE* file, std::uint64_t& size) {
     return true;
 }
 
+bool fileChangeTimeOf(std::FILE* file, std::int64_t& time) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    FILETIME written;
+    if (handle == INVALID_HANDLE_VALUE || GetFileTime(handle, nullptr, nullptr, &written) == 0) return false;
+    // 100 ns units since 1601, to nanoseconds since 1970.
+    constexpr std::int64_t kFrom1601To1970 = 116444736000000000;
+    const auto units = static_cast<std::int64_t>((static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+    time = (units - kFrom1601To1970) * 100;
+    return true;
+}
+
 unsigned long processNumber() { return GetCurrentProcessId(); }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -338,6 +339,35 @@ TEST_F(StudioForge, TheSaveRefusesLinksToTheDictionary) {
     EXPECT_EQ(save(id, "").status, 400) << "nor is one made through it";
     EXPECT_EQ(readFile(elsewhere.file("models/fonts.txd")), original_);
     EXPECT_EQ(realNamesIn(elsewhere.file("models")), std::vector<std::string>{"fonts.txd"});
+}
+
+// The dictionary is read and hashed again only when its size or change time
+// moved, or it changed in the last seconds (a change in the same tick of the
+// clock keeps the time).
+TEST_F(StudioForge, TheDictionaryIsReadAgainOnlyWhenItsSizeOrTimeMoved) {
+    const std::string path = folder_.file("models/fonts.txd");
+    const auto past = fs::last_write_time(path) - std::chrono::hours(1);
+    fs::last_write_time(path, past);
+    start();
+    const std::string first = folderStamp();
+    ASSERT_NE(first, "");
+    // The same size and time: taken as unchanged, not read.
+    std::string changed = original_;
+    changed[changed.size() - 1] = static_cast<char>(changed.back() ^ 1);
+    writeFile(path, changed);
+    fs::last_write_time(path, past);
+    EXPECT_EQ(folderStamp(), first);
+    // Another time: read again.
+    fs::last_write_time(path, past + std::chrono::seconds(1));
+    const std::string second = folderStamp();
+    EXPECT_NE(second, first);
+    // A time of just now is never trusted.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(path, now);
+    EXPECT_EQ(folderStamp(), second);
+    writeFile(path, original_);
+    fs::last_write_time(path, now);
+    EXPECT_EQ(folderStamp(), first);
 }
 
 TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
