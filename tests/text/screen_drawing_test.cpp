@@ -150,18 +150,18 @@ TEST(ScreenDrawing, CoordinatesBeyondAnyIntAreClipped) {
     PropTable table{};
     table.font[0].prop['A' - 32] = 20;
     const Texture texture = gradientTexture();
-    const double far = 4e9;
+    const double distant = 4e9;
     struct Case {
         const char* what;
         double y, scale, panelBottom, boxFrom, boxTo;
         bool drawsAnything;
     };
     const Case cases[] = {
-        {"a glyph billions of pixels down", far, 0.25, 0, 0, 0, false},
-        {"a glyph billions of pixels up", -far, 0.25, 0, 0, 0, false},
-        // Stretched so far that every pixel samples the cell's left edge, of alpha 0.
-        {"a glyph billions of pixels large", 50.5, far, 0, 0, 0, false},
-        {"a panel to billions of pixels", 50.5, 0.25, far, 0, 0, true},
+        {"a glyph billions of pixels down", distant, 0.25, 0, 0, 0, false},
+        {"a glyph billions of pixels up", -distant, 0.25, 0, 0, 0, false},
+        // Stretched so distant that every pixel samples the cell's left edge, of alpha 0.
+        {"a glyph billions of pixels large", 50.5, distant, 0, 0, 0, false},
+        {"a panel to billions of pixels", 50.5, 0.25, distant, 0, 0, true},
         {"a box over all the doubles", 50.5, 0.25, 0, -HUGE_VAL, HUGE_VAL, true},
     };
     for (const Case& item : cases) {
@@ -170,7 +170,7 @@ TEST(ScreenDrawing, CoordinatesBeyondAnyIntAreClipped) {
         style.y = {item.y, 0};
         style.scaleX = item.scale;
         style.scaleY = item.scale;
-        if (item.panelBottom != 0) style.panel = {true, -far, -far, far, item.panelBottom, {0, 0, 0, 255}};
+        if (item.panelBottom != 0) style.panel = {true, -distant, -distant, distant, item.panelBottom, {0, 0, 0, 255}};
         TextLayout layout = layoutText({'A'}, style, table);
         if (item.boxTo != 0) {
             layout.hasBox = true;
