@@ -178,7 +178,7 @@ bool keepBackup(const std::string& path, const std::string& bytes, std::string& 
     errno = 0;
     if (!createTemporaryBeside(backup.c_str(), temporary, why) ||
         (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), temporary.file) != bytes.size())) {
-        if (temporary.file != nullptr) why = std::strerror(errno != 0 ? errno : EIO);
+        if (temporary.file != nullptr) why = writeFailureText();
         discardTemporary(temporary);
         why = backup + " cannot be written: " + why;
         return false;

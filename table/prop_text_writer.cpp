@@ -65,7 +65,7 @@ bool writePropText(const char* outputPath, const char* headerName, TableSource s
     if (!createTemporaryFor(outputPath, temporary, why)) return false;
     errno = 0;
     if (appendTableText(temporary.file, headerName, source)) return replaceTargetWith(temporary, why);
-    why = std::strerror(errno != 0 ? errno : EIO);
+    why = writeFailureText();
     discardTemporary(temporary);
     return false;
 }

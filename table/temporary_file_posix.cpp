@@ -9,6 +9,7 @@
 
 #include "file_access.h"
 #include "temporary_file_system.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ bool renameWithoutReplacing(const char* to, const char* from, bool& nameTaken, s
     why = std::strerror(cause);
     return false;
 }
+
+std::string writeFailureText() { return std::strerror(errno != 0 ? errno : EIO); }
 
 bool makeFolder(const char* path, std::string& why) {
     if (mkdir(path, 0777) == 0) return true;

@@ -2,12 +2,15 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "system_message.h"
 #include "temporary_file_system.h"
+#include "whole_file.h"
 
 // Windows XP has no symbolic links to files; a target is written as named.
 bool destinationOfLinks(const char* path, std::string& destination, std::string&) {
@@ -74,6 +77,11 @@ bool renameWithoutReplacing(const char* to, const char* from, bool& nameTaken, s
     nameTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
     why = systemMessage(error);
     return false;
+}
+
+std::string writeFailureText() {
+    const int cause = errno != 0 ? errno : EIO;
+    return std::strerror(cause == EINVAL ? ENOSPC : cause);
 }
 
 bool makeFolder(const char* path, std::string& why) {

@@ -41,12 +41,12 @@ bool createTemporaryBesideTarget(TemporaryFile& temporary, std::string& why) {
 bool closeTemporary(TemporaryFile& temporary, std::string& why) {
     errno = 0;
     bool written = std::ferror(temporary.file) == 0 && std::fflush(temporary.file) == 0;
-    if (!written) why = std::strerror(errno != 0 ? errno : EIO);
+    if (!written) why = writeFailureText();
     errno = 0;
     const bool closed = std::fclose(temporary.file) == 0;
     temporary.file = nullptr;
     if (written && !closed) {
-        why = std::strerror(errno != 0 ? errno : EIO);
+        why = writeFailureText();
         written = false;
     }
     return written;
@@ -83,7 +83,7 @@ bool writeNewWholeFile(const char* path, const void* bytes, std::size_t size, bo
     if (!createTemporaryBeside(path, temporary, why)) return false;
     errno = 0;
     if (size > 0 && std::fwrite(bytes, 1, size, temporary.file) != size) {
-        why = std::strerror(errno != 0 ? errno : EIO);
+        why = writeFailureText();
         discardTemporary(temporary);
         return false;
     }
@@ -95,12 +95,12 @@ bool writeNewWholeFile(const char* path, const void* bytes, std::size_t size, bo
 bool replaceTargetWith(TemporaryFile& temporary, std::string& why) {
     errno = 0;
     const bool written = std::ferror(temporary.file) == 0 && std::fflush(temporary.file) == 0;
-    if (!written) why = std::strerror(errno != 0 ? errno : EIO);
+    if (!written) why = writeFailureText();
     const bool moded = written && keepPermissionsOf(temporary.target.c_str(), temporary.file, why);
     errno = 0;
     const bool closed = std::fclose(temporary.file) == 0;
     temporary.file = nullptr;
-    if (written && moded && !closed) why = std::strerror(errno != 0 ? errno : EIO);
+    if (written && moded && !closed) why = writeFailureText();
     if (written && moded && closed && renameOver(temporary.target.c_str(), temporary.path.c_str(), why)) return true;
     std::remove(temporary.path.c_str());
     return false;
@@ -117,7 +117,7 @@ bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::
     if (!createTemporaryFor(path, temporary, why)) return false;
     errno = 0;
     if (size > 0 && std::fwrite(bytes, 1, size, temporary.file) != size) {
-        why = std::strerror(errno != 0 ? errno : EIO);
+        why = writeFailureText();
         discardTemporary(temporary);
         return false;
     }

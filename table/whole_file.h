@@ -44,6 +44,12 @@ bool writeWholeFile(const char* path, const void* bytes, std::size_t size, std::
 // cause in why; nothing of the new file is left on failure.
 bool writeNewWholeFile(const char* path, const void* bytes, std::size_t size, bool& nameTaken, std::string& why);
 
+// Why the last write, flush or close of a file failed, in the system's words
+// from errno (EIO when it gave none). On Windows the C library says "Invalid
+// argument" for a write that stopped short with no error of the system's, as
+// a full disk leaves it: that is said as "No space left on device".
+std::string writeFailureText();
+
 // Creates the folder path and the folders above it that are missing; false,
 // with the system's cause in why, when one cannot be made or a file is in the
 // way.

@@ -317,6 +317,19 @@ TEST_F(StudioForge, AKillDuringAnUploadOrABackupLeavesNoHalfFile) {
 
 // A save never writes through a link: not models/fonts.txd that is one, not
 // a models folder that is one; what they point to stays as it was.
+// A write that stops short (a file size limit, as a full disk stops it) is
+// refused with the system's reason on both platforms, and leaves no file.
+TEST_F(StudioForge, AWriteThatStopsShortSaysTheSystemsReason) {
+    start("trap '' XFSZ; ulimit -f 2048; ");
+    const std::string large = readFile(kDejaVu) + std::string(3u << 20, '\0');
+    const HttpAnswer cut = request("PUT", "/api/font?name=cut.ttf", large);
+    EXPECT_EQ(cut.status, 400) << cut.body;
+    // Under Wine the write stops short without an error of the system's: a full disk's.
+    const std::string reason = isNativeProgram() ? "File too large" : "No space left on device";
+    EXPECT_EQ(std::string(parsed(cut).at("error").get_string()), "[Error] fonts/cut.ttf: cannot be written: " + reason);
+    EXPECT_EQ(realNamesIn(folder_.file("fonts")), std::vector<std::string>{"DejaVuSans.ttf"});
+}
+
 TEST_F(StudioForge, TheSaveRefusesLinksToTheDictionary) {
     if (!isNativeProgram()) GTEST_SKIP() << "symbolic links as Linux makes them";
     ScratchDir elsewhere;
