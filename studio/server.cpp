@@ -52,6 +52,12 @@ http::response<http::string_body> messageOf(HttpResponse response, unsigned vers
 
 struct ConnectionList;
 
+// The most a body's read asks for at once; the buffer is made as large
+// before a body of that size is read, since a read takes only the room the
+// buffer has: under Wine each read costs a round trip to its server, and
+// reads of a few KiB made an upload crawl.
+constexpr std::size_t kBodyReadBytes = 64 * 1024;
+
 // One connection: requests read one after the other, each within
 // kRequestSeconds, each answered before the next is read.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -139,6 +145,7 @@ void Connection::onHead(beast::error_code error) {
     const boost::optional<std::uint64_t> length = parser_->content_length();
     if (length && *length > bodyLimit_) return onRead(http::error::body_limit);
     parser_->body_limit(bodyLimit_);
+    if (length && *length >= kBodyReadBytes) buffer_.reserve(buffer_.size() + kBodyReadBytes);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
 }
