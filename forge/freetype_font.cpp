@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include FT_MULTIPLE_MASTERS_H
 
@@ -132,12 +134,79 @@ bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<Forge
     return setAxes(font.library, font.face, axes, why);
 }
 
+namespace {
+
+// What a glyph asks FreeType to assemble: its components at every level (one
+// used twice counts twice) and the points of all their outlines, each
+// counted only up to just past its cap; or nesting deeper than allowed.
+struct GlyphCost {
+    long components = 0;
+    long points = 0;
+    bool tooDeep = false;
+};
+
+long cappedSum(long a, long b, long cap) { return a > cap - b ? cap + 1 : a + b; }
+
+// Walks the composite's records one level at a time (each glyph's own record
+// loaded unassembled), every glyph once: a tree 500 wide and three deep costs
+// a few loads, not the 125 million FreeType would assemble.
+GlyphCost costOf(FT_Face face, unsigned glyph, int depth, std::map<unsigned, GlyphCost>& known) {
+    const auto found = known.find(glyph);
+    if (found != known.end()) return found->second;
+    GlyphCost cost;
+    if (depth > kDeepestComponents) {
+        cost.tooDeep = true;
+        return cost;
+    }
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) != 0) return cost;
+    if (face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE) {
+        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) cost.points = face->glyph->outline.n_points;
+        known[glyph] = cost;
+        return cost;
+    }
+    std::vector<unsigned> parts;
+    for (FT_UInt i = 0; i < face->glyph->num_subglyphs && parts.size() <= kMostGlyphComponents; ++i) {
+        FT_Int index = 0, arg1 = 0, arg2 = 0;
+        FT_UInt flags = 0;
+        FT_Matrix transform{};
+        if (FT_Get_SubGlyph_Info(face->glyph, i, &index, &flags, &arg1, &arg2, &transform) == 0 && index >= 0) {
+            parts.push_back(static_cast<unsigned>(index));
+        }
+    }
+    cost.components = static_cast<long>(face->glyph->num_subglyphs);
+    for (unsigned part : parts) {
+        if (cost.components > static_cast<long>(kMostGlyphComponents) || cost.points > kMostGlyphPoints) break;
+        const GlyphCost inner = costOf(face, part, depth + 1, known);
+        cost.tooDeep = cost.tooDeep || inner.tooDeep;
+        if (cost.tooDeep) break;
+        cost.components = cappedSum(cost.components, inner.components, kMostGlyphComponents);
+        cost.points = cappedSum(cost.points, inner.points, kMostGlyphPoints);
+    }
+    // Depth is where a glyph was reached: only a complete count is kept.
+    if (!cost.tooDeep) known[glyph] = cost;
+    return cost;
+}
+
+}  // namespace
+
 bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why) {
     char text[160];
-    // The components first, unloaded, so that an absurd composite is refused before FreeType assembles it.
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) == 0 &&
-        face->glyph->format == FT_GLYPH_FORMAT_COMPOSITE && face->glyph->num_subglyphs > kMostGlyphComponents) {
+    // The work first, counted from the unassembled records, so that an absurd
+    // composite is refused before FreeType assembles it.
+    std::map<unsigned, GlyphCost> known;
+    const GlyphCost cost = costOf(face, glyph, 0, known);
+    if (cost.tooDeep) {
+        std::snprintf(text, sizeof text, "glyph %u nests its components more than %d deep", glyph, kDeepestComponents);
+        why = text;
+        return false;
+    }
+    if (cost.components > static_cast<long>(kMostGlyphComponents)) {
         std::snprintf(text, sizeof text, "glyph %u is made of more than %u components", glyph, kMostGlyphComponents);
+        why = text;
+        return false;
+    }
+    if (cost.points > kMostGlyphPoints) {
+        std::snprintf(text, sizeof text, "glyph %u has more than %ld points", glyph, kMostGlyphPoints);
         why = text;
         return false;
     }

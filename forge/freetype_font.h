@@ -14,7 +14,9 @@
 
 // What one glyph may have; real glyphs stay far below.
 constexpr long kMostGlyphPoints = 20000;
+// Components are counted at every level: a component used twice counts twice.
 constexpr unsigned kMostGlyphComponents = 500;
+constexpr int kDeepestComponents = 8;
 
 // Owns FreeType's library and one face; the bytes must outlive it.
 struct OpenFont {
@@ -47,5 +49,6 @@ struct GlyphBox {
 };
 
 // Loads glyph unscaled; false, with why, when FreeType cannot or it has more
-// points or components than the caps.
+// points or components than the caps, or nests them deeper: counted from the
+// glyph's records before FreeType assembles it.
 bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why);
