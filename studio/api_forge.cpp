@@ -12,6 +12,7 @@
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
+#include "folder_target_table.h"
 #include "folder_listing.h"
 #include "font_faces.h"
 #include "forge_in_memory.h"
@@ -307,6 +308,17 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
         overBase = base->get_bool();
     }
 
+    // Over a base without widths: those of the folder's target, as Glyphforge takes them.
+    std::string tableSource;
+    if (overBase && input.baseTable == nullptr) {
+        if (!tableOfFolderTarget(table, tableSource, why)) {
+            return errorResponse(400, "[Error] " + (basePath.empty() ? std::string("models/fonts.txd") : basePath) +
+                                          ": the widths of the slots not drawn are needed: send them as \"fonts\" (" + why +
+                                          "); nothing was drawn");
+        }
+        input.baseTable = &table;
+    }
+
     std::vector<unsigned char> fontBytes;
     const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, fontBytes);
     if (fontRead != WholeFileRead::read) {
@@ -335,6 +347,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     ForgeDraft* draft = keepDraft(state.drafts, std::string(output.dictionary.begin(), output.dictionary.end()), baseStamp, why);
     if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
     json::array report;
+    if (!tableSource.empty()) report.emplace_back(asUtf8("widths of the slots not drawn: from " + tableSource));
     for (const std::string& line : output.report) report.emplace_back(asUtf8(line));
     json::value stamp = nullptr;
     if (!baseStamp.empty()) stamp = baseStamp;
