@@ -8,6 +8,7 @@
 #include "char_map.h"
 #include "file_access.h"
 #include "forge_in_memory.h"
+#include "folder_target_table.h"
 #include "forge_options.h"
 #include "freetype_font.h"
 #include "path_name.h"
@@ -29,14 +30,15 @@ int failed(const std::string& file, const std::string& what) {
 
 constexpr const char* kUsage =
     "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
-    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all] [--em FONT=PX]...\n"
+    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all]... [--em FONT=PX]...\n"
     "                  [--face N] [--axis TAG=VALUE]...\n"
     "       Glyphforge faces FONT\n"
     "       Glyphforge maps\n"
     "Draws a font into the game's font textures and writes the widths that match them;\n"
     "faces lists a font file's faces, maps the built-in character maps.\n"
     "FONT: a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, --face picks one);\n"
-    "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700)\n";
+    "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700);\n"
+    "--base without --base-table takes the widths of IntrvlAddr.dat's executable here\n";
 
 int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
@@ -112,6 +114,14 @@ int runForge(int argc, char** argv) {
     if (request.baseTable != nullptr && !readPropTextInto(request.baseTable, baseTable, why)) {
         return failed(request.baseTable, why + "; nothing was written");
     }
+    // A base's slots that are not drawn keep its letters: their widths must
+    // come from somewhere, never be written as 0.
+    std::string tableSource;
+    const bool tableFromTarget = request.base != nullptr && request.baseTable == nullptr;
+    if (tableFromTarget && !tableOfFolderTarget(baseTable, tableSource, why)) {
+        return failed(request.base, "the widths of the slots not drawn are needed: name them with --base-table OLD.TXT (" + why +
+                                        "); nothing was written");
+    }
 
     const ByteSpan baseSpan{baseBytes.data(), baseBytes.size()};
     input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
@@ -126,7 +136,7 @@ int runForge(int argc, char** argv) {
         input.base = &baseSpan;
         input.baseName = request.base;
     }
-    if (request.baseTable != nullptr) input.baseTable = &baseTable;
+    if (request.baseTable != nullptr || tableFromTarget) input.baseTable = &baseTable;
     ForgeOutput output;
     if (!forgeInMemory(input, output)) {
         std::fprintf(stderr, "[Error] %s\n", output.error.c_str());
@@ -140,6 +150,7 @@ int runForge(int argc, char** argv) {
     if (!writePropText(request.widths, header.c_str(), tableSourceOf(output.table), why)) {
         return failed(request.widths, "cannot be written: " + why + " (" + request.out + " was written)");
     }
+    if (tableFromTarget) std::printf("widths of the slots not drawn: from %s\n", tableSource.c_str());
     for (const std::string& line : output.report) std::printf("%s\n", line.c_str());
     std::printf("wrote %s and %s\n", request.out, request.widths);
     return 0;

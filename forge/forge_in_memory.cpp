@@ -245,6 +245,10 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
                       static_cast<int>(r.shifted.size()), static_cast<int>(r.cutOff.size()),
                       pixelsPerEmText(output.ppem64[id]).c_str());
         output.report.push_back(line);
+        if (textures[id].paletteTooSmall) {
+            output.report.push_back(std::string(kFontFaces[id].title) + ": " + textures[id].base->name +
+                                    ": its palette cannot hold the levels drawn: written as 8888 (4 bytes a pixel)");
+        }
         output.missingSlots[id] = missing;
         output.lostSlots[id] = r.lost;
         output.shiftedSlots[id] = r.shifted;

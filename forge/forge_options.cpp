@@ -45,7 +45,7 @@ bool parseScaledDecimal(const char* text, std::int64_t scale, std::int64_t large
 
 // FONT=PX of --em: FONT one of bank, pager, heading, all; PX with decimals,
 // kept in 64ths.
-bool parseEm(const char* value, std::int32_t (&em64)[3], std::string& why) {
+bool parseEm(const char* value, std::int32_t (&em64)[3], bool (&named)[3], std::string& why) {
     const char* equals = std::strchr(value, '=');
     why = "--em takes FONT=PX: bank, pager, heading or all, and 1 to 1024 pixels per em (decimals allowed: 63.5)";
     if (equals == nullptr) return false;
@@ -56,6 +56,7 @@ bool parseEm(const char* value, std::int32_t (&em64)[3], std::string& why) {
     for (int id = 0; id < 3; ++id) {
         if (fontOptionNames(font.c_str(), id)) {
             em64[id] = static_cast<std::int32_t>(pixels64);
+            named[id] = named[id] || font != "all";
             known = true;
         }
     }
@@ -89,6 +90,8 @@ bool parseFace(const char* value, unsigned& face, std::string& why) {
 
 bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string& why) {
     request.font = argv[1];
+    bool fontNamed = false;
+    bool emNamed[3] = {false, false, false};  // by its own name, not as all
     for (int i = 2; i < argc; i += 2) {
         const std::string name = argv[i];
         if (i + 1 >= argc) {
@@ -102,23 +105,32 @@ bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string
         else if (name == "--base") request.base = value;
         else if (name == "--base-table") request.baseTable = value;
         else if (name == "--em") {
-            if (!parseEm(value, request.em64, why)) return false;
+            if (!parseEm(value, request.em64, emNamed, why)) return false;
         } else if (name == "--axis") {
             if (!parseAxis(value, request.axes, why)) return false;
         } else if (name == "--face") {
             if (!parseFace(value, request.face, why)) return false;
         } else if (name == "--font") {
+            // The first --font chooses, each further one adds.
             bool known = false;
             for (int id = 0; id < 3; ++id) {
-                request.drawn[id] = fontOptionNames(value, id);
-                known = known || request.drawn[id];
+                const bool named = fontOptionNames(value, id);
+                request.drawn[id] = named || (fontNamed && request.drawn[id]);
+                known = known || named;
             }
             if (!known) {
                 why = "--font takes bank, pager, heading or all";
                 return false;
             }
+            fontNamed = true;
         } else {
             why = "unknown option " + name;
+            return false;
+        }
+    }
+    for (int id = 0; id < 3; ++id) {
+        if (emNamed[id] && !request.drawn[id]) {
+            why = std::string("--em names ") + kFontFaces[id].option + ", which --font does not draw";
             return false;
         }
     }

@@ -9,13 +9,16 @@
 #include "api_response.h"
 #include "executable_access.h"
 #include "file_access.h"
+#include "path_name.h"
 #include "prop_table.h"
+#include "prop_text_writer.h"
 #include "table_in_executable.h"
 #include "target_choice.h"
 #include "target_list.h"
 #include "target_list_note.h"
 #include "text_file_name.h"
 #include "transfer_checks.h"
+#include "utf8_text.h"
 
 namespace json = boost::json;
 
@@ -67,6 +70,40 @@ const TargetEntry* checkedTarget(const json::object& request, HttpResponse& refu
     return blockLiesInFile(*entry, refusal) ? entry : nullptr;
 }
 
+// Before copies are NAME.before.txt, then NAME.before2.txt … up to this.
+constexpr int kLastBeforeCopy = 999;
+
+// The executable's block as it is now, kept as a table text beside it
+// (NAME.before.txt, or .before2.txt … when that exists: never over a file)
+// before the block is written; false, with the refusal, when it cannot be.
+bool keepBlockBefore(const TargetEntry& entry, std::string& kept, HttpResponse& refusal) {
+    propTable = PropTable{};
+    if (!loadTableFromExecutable(entry.fileName, entry.offset)) {
+        refusal = errorResponse(400, std::string("[Error] ") + entry.fileName + " is Missing / Read Only.");
+        return false;
+    }
+    const PropTable before = propTable;
+    const std::string path = entry.fileName;
+    const std::string name = baseNameOf(path);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string why;
+    for (int number = 1; number <= kLastBeforeCopy; ++number) {
+        const std::string file = stem + ".before" + (number == 1 ? std::string() : std::to_string(number)) + ".txt";
+        kept = folder + file;
+        bool taken = false;
+        if (writeNewPropText(kept.c_str(), file.c_str(), tableSourceOf(before), taken, why)) return true;
+        if (!taken) {
+            refusal = errorResponse(400, "[Error] " + kept + ": cannot be written: " + why + "; nothing was written into " + path);
+            return false;
+        }
+    }
+    refusal = errorResponse(400, "[Error] " + path + " has copies up to " + stem + ".before" + std::to_string(kLastBeforeCopy) +
+                                     ".txt already: move some away first; nothing was written");
+    return false;
+}
+
 }  // namespace
 
 HttpResponse readExecutableResponse(const std::string& body) {
@@ -89,8 +126,10 @@ HttpResponse writeExecutableResponse(const std::string& body) {
     if (!parseTableRequest(body, request, table, refusal)) return refusal;
     const TargetEntry* entry = checkedTarget(request, refusal);
     if (entry == nullptr) return refusal;
+    std::string kept;
+    if (!keepBlockBefore(*entry, kept, refusal)) return refusal;
     propTable = table;
     CaughtMessages caught;
     if (!writeTableToExecutable(entry->fileName, entry->offset)) return errorResponse(400, caught.text());
-    return jsonResponse(json::object{{"written", true}});
+    return jsonResponse(json::object{{"written", true}, {"before", asUtf8(kept)}});
 }

@@ -15,6 +15,7 @@
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
+#include "folder_target_table.h"
 #include "folder_listing.h"
 #include "font_faces.h"
 #include "forge_in_memory.h"
@@ -358,6 +359,17 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
         overBase = base->get_bool();
     }
 
+    // Over a base without widths: those of the folder's target, as Glyphforge takes them.
+    std::string tableSource;
+    if (overBase && input.baseTable == nullptr) {
+        if (!tableOfFolderTarget(table, tableSource, why)) {
+            return errorResponse(400, "[Error] " + (basePath.empty() ? std::string("models/fonts.txd") : basePath) +
+                                          ": the widths of the slots not drawn are needed: send them as \"fonts\" (" + why +
+                                          "); nothing was drawn");
+        }
+        input.baseTable = &table;
+    }
+
     // Older drafts make room first: the new one is about as large as its base.
     makeRoomForDraft(state.drafts, (overBase ? fileSizeAt(basePath) : 0) + kDraftBeyondBase);
     try {
@@ -411,6 +423,7 @@ HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool over
     ForgeDraft* draft = keepDraft(state.drafts, std::move(drawn), baseStamp, why);
     if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
     json::array report;
+    if (!tableSource.empty()) report.emplace_back(asUtf8("widths of the slots not drawn: from " + tableSource));
     for (const std::string& line : output.report) report.emplace_back(asUtf8(line));
     json::value stamp = nullptr;
     if (!baseStamp.empty()) stamp = baseStamp;

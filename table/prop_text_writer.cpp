@@ -6,6 +6,7 @@
 #include <string>
 
 #include "append_formatted.h"
+#include "temporary_file_system.h"
 #include "whole_file.h"
 
 namespace {
@@ -73,4 +74,18 @@ bool writePropText(const char* outputPath, const char* headerName, TableSource s
 bool writePropText(const char* outputPath, const char* headerName, TableSource source) {
     std::string why;
     return writePropText(outputPath, headerName, source, why);
+}
+
+bool writeNewPropText(const char* outputPath, const char* headerName, TableSource source, bool& nameTaken, std::string& why) {
+    std::FILE* file = createNewFile(outputPath, nameTaken, why);
+    if (file == nullptr) return false;
+    errno = 0;
+    bool written = appendTableText(file, headerName, source) && std::fflush(file) == 0;
+    if (!written) why = std::strerror(errno != 0 ? errno : EIO);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        why = std::strerror(errno != 0 ? errno : EIO);
+    }
+    if (!written) std::remove(outputPath);
+    return written;
 }

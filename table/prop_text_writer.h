@@ -23,3 +23,8 @@ TableSource tableSourceOf(const PropTable& table);
 // stays as it was, and why holds the cause.
 bool writePropText(const char* outputPath, const char* headerName, TableSource source, std::string& why);
 bool writePropText(const char* outputPath, const char* headerName, TableSource source);
+
+// Writes the table text as a file created new at outputPath, never over
+// anything of that name (nameTaken then) nor through a link; on any other
+// failure nothing of it is left and why holds the cause.
+bool writeNewPropText(const char* outputPath, const char* headerName, TableSource source, bool& nameTaken, std::string& why);

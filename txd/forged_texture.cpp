@@ -1,5 +1,6 @@
 #include "forged_texture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,42 @@ void setPixel(unsigned char* pixel, const Ink& ink, unsigned char alpha) {
     pixel[3] = alpha;
 }
 
-// The palette's entries for the alphas drawn; false when some alpha finds no
-// ink-coloured entry at all.
+// Full coverage and none are kept exactly; every other level may take an
+// entry this far off in alpha when the palette has too few to spare.
+constexpr int kAlphaLeeway = 2;
+
+bool mustBeExact(int alpha) { return alpha == 0 || alpha == 255; }
+
+// The ink-coloured entry nearest in alpha to alpha, at most leeway off; -1 for none.
+int nearestInkEntry(const std::vector<unsigned char>& palette, const Ink& ink, int alpha, int leeway) {
+    int nearest = -1;
+    int nearestDistance = leeway + 1;  // the first of equally near entries is kept
+    for (int e = 0; e < 256; ++e) {
+        if (!isInk(&palette[4 * e], ink)) continue;
+        const int distance = std::abs(palette[4 * e + 3] - alpha);
+        if (distance < nearestDistance) {
+            nearest = e;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+// The next entry that no pixel outside the redrawn cells uses, set to the
+// ink at alpha; false when none is left.
+bool takeFreeEntry(std::vector<unsigned char>& palette, bool (&used)[256], const Ink& ink, int alpha) {
+    for (int e = 0; e < 256; ++e) {
+        if (used[e]) continue;
+        used[e] = true;
+        setPixel(&palette[4 * e], ink, static_cast<unsigned char>(alpha));
+        return true;
+    }
+    return false;
+}
+
+// The palette's entries for the alphas drawn, each of the ink's colour and
+// its alpha the coverage's: exactly when the free entries allow, else within
+// kAlphaLeeway (0 and 255 always exactly). False when even that does not fit.
 bool entriesOfAlphas(ForgedTexture& texture, int (&entryOfAlpha)[256]) {
     const Ink ink = inkOf(*texture.face);
     bool drawn[256] = {};
@@ -32,37 +67,32 @@ bool entriesOfAlphas(ForgedTexture& texture, int (&entryOfAlpha)[256]) {
     }
     std::vector<unsigned char> palette = texture.palette;
     // The base's own entries first, so that none of them is taken as free for another alpha.
+    std::vector<int> unmatched;
     for (int alpha = 0; alpha < 256; ++alpha) {
-        entryOfAlpha[alpha] = -1;
-        for (int e = 0; e < 256 && drawn[alpha] && entryOfAlpha[alpha] < 0; ++e) {
-            if (isInk(&palette[4 * e], ink) && palette[4 * e + 3] == alpha) entryOfAlpha[alpha] = e;
-        }
+        entryOfAlpha[alpha] = drawn[alpha] ? nearestInkEntry(palette, ink, alpha, 0) : -1;
         if (entryOfAlpha[alpha] >= 0) used[entryOfAlpha[alpha]] = true;
+        else if (drawn[alpha]) unmatched.push_back(alpha);
     }
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        if (!drawn[alpha]) continue;
-        for (int e = 0; e < 256 && entryOfAlpha[alpha] < 0; ++e) {
-            if (used[e]) continue;
-            used[e] = true;
-            setPixel(&palette[4 * e], ink, static_cast<unsigned char>(alpha));
-            entryOfAlpha[alpha] = e;
+    int freeEntries = 0;
+    for (bool u : used) freeEntries += u ? 0 : 1;
+    if (static_cast<int>(unmatched.size()) <= freeEntries) {
+        for (int alpha : unmatched) {
+            takeFreeEntry(palette, used, ink, alpha);
+            entryOfAlpha[alpha] = nearestInkEntry(palette, ink, alpha, 0);
         }
+        texture.palette.swap(palette);
+        return true;
     }
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        if (!drawn[alpha] || entryOfAlpha[alpha] >= 0) continue;
-        int nearest = -1;
-        int nearestDistance = 256;  // the first of equally near entries is kept
-        for (int e = 0; e < 256; ++e) {
-            if (!isInk(&palette[4 * e], ink)) continue;
-            const int distance = std::abs(palette[4 * e + 3] - alpha);
-            if (distance < nearestDistance) {
-                nearest = e;
-                nearestDistance = distance;
-            }
-        }
-        if (nearest < 0) return false;
-        entryOfAlpha[alpha] = nearest;
+    // Too few entries for a level each: 0 and 255 get theirs, the other
+    // levels share, each new entry kAlphaLeeway above the lowest level it serves.
+    for (int alpha : unmatched) {
+        if (mustBeExact(alpha) && !takeFreeEntry(palette, used, ink, alpha)) return false;
     }
+    for (int alpha : unmatched) {
+        if (mustBeExact(alpha) || nearestInkEntry(palette, ink, alpha, kAlphaLeeway) >= 0) continue;
+        if (!takeFreeEntry(palette, used, ink, std::min(alpha + kAlphaLeeway, 254))) return false;
+    }
+    for (int alpha : unmatched) entryOfAlpha[alpha] = nearestInkEntry(palette, ink, alpha, mustBeExact(alpha) ? 0 : kAlphaLeeway);
     texture.palette.swap(palette);
     return true;
 }
@@ -140,6 +170,7 @@ void finishTexture(ForgedTexture& texture) {
     texture.pixels.swap(rgba);
     texture.palette.clear();
     texture.palettised = false;
+    texture.paletteTooSmall = true;
 }
 
 std::vector<unsigned char> rgbaOf(const ForgedTexture& texture) {

@@ -26,6 +26,8 @@ struct ForgedTexture {
     // pixels those are, until finishTexture gives them entries.
     std::vector<unsigned char> drawnAlpha;
     std::vector<bool> drawnPixel;
+    // The base's palette could not hold the alphas drawn: the texture was turned to 8888.
+    bool paletteTooSmall = false;
 };
 
 // The ink a face's glyphs are drawn in: white for BANK and HEADING, black for PAGER.
@@ -43,10 +45,11 @@ ForgedTexture forgedTextureOver(const FontFace& face, const Texture& base, const
 void paintCell(ForgedTexture& texture, const CellRect& cell, const std::vector<unsigned char>& coverage);
 
 // Over a base palette, once every cell is painted: each drawn alpha takes an
-// entry of exactly the ink at that alpha (the base's own, else one that no
-// pixel outside the redrawn cells uses, set to it; else the ink-coloured one
-// nearest in alpha). A palette with no ink-coloured entry and none free
-// turns the texture to 8888.
+// entry of the ink at that alpha (the base's own, else one that no pixel
+// outside the redrawn cells uses, set to it). With too few such entries for
+// a level each, levels other than 0 and 255 share entries at most 2 off in
+// alpha; a palette that cannot hold even those turns the texture to 8888
+// (paletteTooSmall).
 void finishTexture(ForgedTexture& texture);
 
 // The texture's pixels as R G B A, for the tests and the checks.

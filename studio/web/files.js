@@ -228,12 +228,14 @@ async function writeExecutable(id) {
   const target = state.folder.targets.find((t) => t.id === id);
   if (!target) return false;
   const answer = await ask(`Write these widths into ${target.file} at ${target.offset} (${target.name})? ` +
-    'The executable is patched in place; keep a copy of it.', [{ label: 'Write', value: 'write' }]);
+    'The executable is patched in place; its widths as they are now are first kept as a table text beside it.',
+    [{ label: 'Write', value: 'write' }]);
   if (answer === null) return false;
   try {
-    await api.writeExecutable(id, state.fonts);
+    const written = await api.writeExecutable(id, state.fonts);
     if (state.source && state.source.kind === 'executable' && state.source.id === id) state.saved = copyTable(state.fonts);
-    setStatus(`Written into ${target.file} at ${target.offset}.`, 'ok');
+    setStatus(`Written into ${target.file} at ${target.offset}; its old widths are kept in ${written.before}.`, 'ok');
+    refreshFolder();
     render();
     return true;
   } catch (failure) {

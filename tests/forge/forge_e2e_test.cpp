@@ -392,6 +392,66 @@ TEST(Forge, ABaseRunRedrawsOnlyTheMappedCellsAndReportsTheMissingCharacters) {
     }
 }
 
+TEST(Forge, ABaseWithoutATableTakesTheFolderTargetsWidthsOrIsRefused) {
+    const PropTable exeTable = testsamples::variedTable();
+    PropTable otherTable = exeTable;
+    otherTable.font[1].prop[3] = static_cast<std::uint16_t>(otherTable.font[1].prop[3] + 1);
+    const auto executable = [](const PropTable& table) {
+        unsigned char block[kPropTableBytes];
+        tableToBytes(table, block);
+        return std::string(0x100, 'M') + std::string(reinterpret_cast<const char*>(block), kPropTableBytes) + std::string(16, '\0');
+    };
+    const std::string noTable =
+        "[Error] old.txd: the widths of the slots not drawn are needed: name them with --base-table OLD.TXT (";
+    const struct {
+        const char* what;
+        const char* targetList;  // IntrvlAddr.dat, or nullptr for none
+        const char* refusal;     // what follows noTable, or nullptr when drawn
+    } cases[] = {
+        {"no target list", nullptr, "no IntrvlAddr.dat here names an executable that holds them); nothing was written\n"},
+        {"a target whose file is missing", "gone gone.exe 0x100\n",
+         "no executable IntrvlAddr.dat names here holds them); nothing was written\n"},
+        {"targets of different widths", "game game.exe 0x100\nother other.exe 0x100\n",
+         "the executables IntrvlAddr.dat names hold different widths); nothing was written\n"},
+        {"a missing target and one that holds them", "gone gone.exe 0x100\ngame game.exe 0x100\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        ScratchDir folder;
+        fs::copy_file(kDejaVu, folder.file("font.ttf"));
+        writeFile(folder.file("old.txd"), baseDictionary());
+        writeFile(folder.file("game.exe"), executable(exeTable));
+        writeFile(folder.file("other.exe"), executable(otherTable));
+        if (c.targetList != nullptr) writeFile(folder.file("IntrvlAddr.dat"), c.targetList);
+        writeFile(folder.file("lang.map"), "65 U+0416\n");
+        const ProgramRun run =
+            runForge(folder, "font.ttf --map lang.map --font bank --font heading --base old.txd --out new.txd --widths new.txt");
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(run.exitStatus, 1) << c.what;
+            EXPECT_EQ(run.errors, noTable + c.refusal) << c.what;
+            EXPECT_FALSE(fs::exists(folder.file("new.txd"))) << c.what;
+            EXPECT_FALSE(fs::exists(folder.file("new.txt"))) << c.what;
+            continue;
+        }
+        ASSERT_EQ(run.exitStatus, 0) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.output.rfind("widths of the slots not drawn: from game.exe (IntrvlAddr.dat's target game)\n", 0), 0u) << run.output;
+        // Both fonts named are drawn, PAGER is not.
+        EXPECT_NE(run.output.find("\nBANK: 1 drawn, 0 missing"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\nHEADING: 1 drawn, 0 missing"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("PAGER"), std::string::npos) << run.output;
+        const PropTable table = readTable(folder.file("new.txt"));
+        for (int font = 0; font < 3; ++font) {
+            for (int slot = 0; slot < 192; ++slot) {
+                if (font != 1 && slot == 'A' - 32) {
+                    EXPECT_NE(table.font[font].prop[slot], 0) << font;
+                } else {
+                    EXPECT_EQ(table.font[font].prop[slot], exeTable.font[font].prop[slot]) << font << "," << slot;
+                }
+            }
+            EXPECT_EQ(table.font[font].unprop, exeTable.font[font].unprop) << font;
+        }
+    }
+}
+
 TEST(Forge, MapFileErrorsNameTheLineAndNothingIsWritten) {
     const std::pair<const char*, const char*> cases[] = {
         {"65 U+0416\nsixty U+0416\n", "[Error] lang.map: line 2: expected CODE U+XXXX; nothing was written\n"},

@@ -12,7 +12,9 @@
 
 #include "forge_reference.h"
 #include "scratch.h"
+#include "table_samples.h"
 #include "ttf_builder.h"
+#include "txd_builder.h"
 
 using namespace testsupport;
 using namespace forgetest;
@@ -238,6 +240,60 @@ TEST(ForgeFonts, AnOverlayIsDrawnAtTheSizeOfAFullBuildAndInTheInksColour) {
     // The cyan entry stays for the pixels that use it.
     const std::string out = readFile(folder.file("over.txd"));
     EXPECT_EQ(out.substr(textureOf(after, kFonts[2]).paletteOffset + 400, 4), (std::string{0, '\xFF', '\xFF', 100}));
+}
+
+namespace {
+
+// A dictionary in the translation dictionaries' format (three PAL8 | 8888
+// textures of their sizes) whose pixels use all but free of its entries,
+// greys below white at every alpha: no entry of BANK's ink to start from.
+std::string greyPaletteBase(int free) {
+    std::vector<TxdTexture> textures;
+    for (const FontCase& f : kFonts) {
+        std::vector<unsigned char> palette(1024, 0);
+        const int used = 256 - free;
+        for (int e = 0; e < used; ++e) {
+            const unsigned char grey = static_cast<unsigned char>(120 + e % 100);
+            const unsigned char entry[4] = {grey, grey, grey, static_cast<unsigned char>(e * 255 / (used - 1))};
+            std::copy(entry, entry + 4, &palette[4 * e]);
+        }
+        std::vector<unsigned char> indices(static_cast<std::size_t>(f.size) * f.size);
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<unsigned char>((i * 7 + i / f.size * 13) % used);
+        TxdTexture texture = texturePal8(f.name, f.size, f.size, palette, indices);
+        texture.maskName = std::string(f.name) + "_mask";
+        textures.push_back(texture);
+    }
+    return makeTxd(textures);
+}
+
+}  // namespace
+
+TEST(ForgeFonts, OverAPaletteOfGreysFullCoverageIsOpaqueAndEveryLevelWithinTwo) {
+    struct Case {
+        int free;           // entries the base's pixels leave unused
+        bool palettised;    // BANK's and HEADING's textures stay PAL8
+    };
+    for (const Case c : {Case{56, true}, Case{6, false}}) {
+        ScratchDir folder;
+        fs::copy_file(kDejaVu, folder.file("font.ttf"));
+        writeFile(folder.file("base.txd"), greyPaletteBase(c.free));
+        writeFile(folder.file("base.txt"), testsamples::tableText(testsamples::variedTable(), "base.txt"));
+        const ProgramRun run = runForge(folder, "font.ttf --map russian --base base.txd --base-table base.txt --out new.txd --widths new.txt");
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const ReferenceFont font(folder.file("font.ttf"));
+        const CharMap map = mapOf("russian");
+        const std::vector<Texture> textures = readDictionary(folder.file("new.txd"));
+        for (const FontCase& f : kFonts) {
+            const Texture& t = textureOf(textures, f);
+            // PAGER needs two levels only: its palette holds them either way.
+            const bool palettised = c.palettised || f.id == 1;
+            EXPECT_EQ(t.rasterFormat, palettised ? 0x2500u : 0x0500u) << f.title << ", " << c.free << " free";
+            const std::string line = std::string(f.title) + ": " + f.name + ": its palette cannot hold the levels drawn: written as 8888 (4 bytes a pixel)\n";
+            EXPECT_EQ(run.output.find(line) != std::string::npos, !palettised) << run.output;
+            const long ppem64 = expectedPpem64(font, map, f.size / 16, f.cellHeight);
+            expectCellsAsFreeTypeDraws(font, map, t, f, ppem64, f.id == 1 ? 0 : 2, true);
+        }
+    }
 }
 
 TEST(ForgeFonts, AnOtfOfCffOutlinesIsDrawnLikeTrueType) {

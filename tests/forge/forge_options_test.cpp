@@ -68,3 +68,32 @@ TEST(ForgeOptions, AxesAreRepeatableAndFacesNumbered) {
         EXPECT_EQ(why.rfind(c.second, 0), 0u) << why;
     }
 }
+
+TEST(ForgeOptions, EachFontNamedIsDrawnAndAnEmForAFontNotDrawnIsRefused) {
+    const struct {
+        std::vector<std::string> words;
+        bool drawn[3];
+        const char* refusal;  // the start of why, or nullptr when taken
+    } cases[] = {
+        {{}, {true, true, true}, nullptr},
+        {{"--font", "bank"}, {true, false, false}, nullptr},
+        {{"--font", "bank", "--font", "heading"}, {true, false, true}, nullptr},
+        {{"--font", "pager", "--font", "all"}, {true, true, true}, nullptr},
+        {{"--font", "heading", "--em", "all=30"}, {false, false, true}, nullptr},
+        {{"--em", "heading=30", "--font", "heading"}, {false, false, true}, nullptr},
+        {{"--font", "pager", "--em", "bank=40"}, {}, "--em names bank, which --font does not draw"},
+        {{"--em", "heading=30", "--font", "bank", "--font", "pager"}, {}, "--em names heading, which --font does not draw"},
+        {{"--font", "bank", "--font", "italic"}, {}, "--font takes bank, pager, heading or all"},
+    };
+    for (const auto& c : cases) {
+        ForgeRequest request;
+        std::string why;
+        const bool taken = parse(c.words, request, why);
+        ASSERT_EQ(taken, c.refusal == nullptr) << why;
+        if (!taken) {
+            EXPECT_EQ(why, c.refusal);
+            continue;
+        }
+        for (int id = 0; id < 3; ++id) EXPECT_EQ(request.drawn[id], c.drawn[id]) << id;
+    }
+}

@@ -116,7 +116,7 @@ Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pa
 }
 
 int expectCellsAsFreeTypeDraws(const ReferenceFont& font, const CharMap& map, const Texture& texture, const FontCase& f,
-                               long ppem64, int tolerance) {
+                               long ppem64, int tolerance, bool fullExact) {
     const int cellWidth = texture.width / 16;
     const int cellHeight = f.id == 1 ? texture.height / 16 : texture.height * 10 / 128;
     const long upem = font.font.face->units_per_EM;
@@ -143,7 +143,7 @@ int expectCellsAsFreeTypeDraws(const ReferenceFont& font, const CharMap& map, co
                 const std::size_t at = (static_cast<std::size_t>(top + y) * texture.width + left + x) * 4;
                 const int alpha = texture.rgba[at + 3];
                 const int want = expected[static_cast<std::size_t>(y) * cellWidth + x];
-                if (std::abs(alpha - want) > tolerance) {
+                if (std::abs(alpha - want) > (fullExact && want == 255 ? 0 : tolerance)) {
                     ADD_FAILURE() << f.title << " slot " << slot << " at " << x << "," << y << ": alpha " << alpha << ", FreeType draws " << want;
                     return shifted;
                 }

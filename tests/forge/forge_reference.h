@@ -58,8 +58,9 @@ Placed placedAt(const ReferenceFont& font, std::uint32_t c, long ppem64, bool pa
 
 // Every mapped cell of the decoded texture against FreeType's own drawing of
 // the glyph at ppem64, on the rule's baseline, moved right by its overhang:
-// alpha within tolerance, colour the ink's. Returns the shifted glyphs.
+// alpha within tolerance (exactly where FreeType's coverage is full, when
+// fullExact), colour the ink's. Returns the shifted glyphs.
 int expectCellsAsFreeTypeDraws(const ReferenceFont& font, const CharMap& map, const Texture& texture, const FontCase& f,
-                               long ppem64, int tolerance);
+                               long ppem64, int tolerance, bool fullExact = false);
 
 }  // namespace forgetest

@@ -4,6 +4,7 @@
 // an overhang shifted, ink past the cell cut off.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "forged_texture.h"
@@ -84,8 +85,8 @@ TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
         // Only entry 0 used outside the cell: 0 and 255 keep their white entries (1 and 3), 100
         // takes the unneeded one of 128 (2), 200 the next free one; none takes an entry in use.
         {"entries matched exactly are never taken as free", 1, true, {1, 2, 4, 3}},
-        // Every entry used outside the cell: the white one nearest in alpha.
-        {"none free: the nearest ink-coloured alpha", 256, true, {1, 2, 3, 3}},
+        // Every entry used outside the cell: 100 and 200 find no white entry within 2 of them.
+        {"none free, none near: the texture turns 8888", 256, true, {}},
         {"no white entry, none free: the texture turns 8888", 256, false, {}},
     };
     for (const Case& c : cases) {
@@ -95,6 +96,7 @@ TEST(ForgedTexture, OverABasePaletteEveryDrawnPixelIsOfTheInkColour) {
         paintCell(texture, kCell, std::vector<unsigned char>{0, 100, 200, 255});
         finishTexture(texture);
         EXPECT_EQ(texture.palettised, !c.indices.empty()) << c.what;
+        EXPECT_EQ(texture.paletteTooSmall, c.indices.empty()) << c.what;
         const std::vector<unsigned char> rgba = rgbaOf(texture);
         for (int i = 0; i < 512; ++i) {
             const int x = i % 32, y = i / 32;
@@ -139,5 +141,49 @@ TEST(ForgedTexture, InkOutsideTheCellIsCutOffAndCountedAndAnOverhangIsShifted) {
         EXPECT_EQ(drawn.shift, c.shift) << "glyph " << c.glyph;
         EXPECT_TRUE(drawn.inked);
         EXPECT_EQ(coverage[static_cast<std::size_t>(c.baseline - 5) * 32 + 10], 255) << "glyph " << c.glyph;
+    }
+}
+
+TEST(ForgedTexture, APaletteShortOfEntriesSharesThemWithinTwoAndKeepsFullCoverageExact) {
+    // Every level drawn once, in a row of 256 pixels; the base's pixels use
+    // all but free entries, none of them white.
+    struct Case {
+        int free;
+        bool palettised;
+    };
+    for (const Case c : {Case{255, true}, Case{60, true}, Case{52, true}, Case{51, false}}) {
+        Texture base{};
+        base.width = 256;
+        base.height = 2;
+        base.rasterFormat = 0x2500;
+        base.depth = 8;
+        base.paletteBytes = 1024;
+        base.dataBytes = 512;
+        base.dataOffset = 1024;
+        std::vector<unsigned char> file(1024 + 512, 0);
+        const int used = 256 - c.free;
+        for (int e = 0; e < 256; ++e) {
+            const unsigned char grey[4] = {200, 200, 200, static_cast<unsigned char>(e)};
+            std::copy(grey, grey + 4, &file[4 * e]);
+        }
+        for (int i = 0; i < 256; ++i) file[1024 + 256 + i] = static_cast<unsigned char>(i % used);
+        ForgedTexture texture = forgedTextureOver(kFontFaces[0], base, ByteSpan{file.data(), file.size()});
+        std::vector<unsigned char> levels(256);
+        for (int i = 0; i < 256; ++i) levels[i] = static_cast<unsigned char>(i);
+        paintCell(texture, CellRect{0, 0, 256, 1}, levels);
+        finishTexture(texture);
+        EXPECT_EQ(texture.palettised, c.palettised) << c.free << " free";
+        EXPECT_EQ(texture.paletteTooSmall, !c.palettised) << c.free << " free";
+        const std::vector<unsigned char> rgba = rgbaOf(texture);
+        for (int i = 0; i < 256; ++i) {
+            const unsigned char* pixel = &rgba[4 * i];
+            EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 3), (std::vector<unsigned char>{255, 255, 255})) << i;
+            const int off = std::abs(pixel[3] - i);
+            EXPECT_LE(off, i == 0 || i == 255 ? 0 : 2) << c.free << " free, level " << i;
+            // The second row, the base's pixels, keeps its colours.
+            const unsigned char* kept = &rgba[4 * (256 + i)];
+            const int entry = i % used;
+            EXPECT_EQ(std::vector<unsigned char>(kept, kept + 4), std::vector<unsigned char>(&file[4 * entry], &file[4 * entry] + 4));
+        }
     }
 }

@@ -394,7 +394,16 @@ TEST_F(StudioE2e, APatchedExecutableDiffersOnlyInTheBlock) {
     const PropTable edited = testsamples::randomTable(16);
     const HttpAnswer written = request("POST", "/api/executable/write", "{\"id\":0,\"fonts\":" + fontsJson(edited) + "}");
     ASSERT_EQ(written.status, 200) << written.body;
-    EXPECT_EQ(written.body, "{\"written\":true}");
+    EXPECT_EQ(written.body, "{\"written\":true,\"before\":\"sample-game.before.txt\"}");
+    // The block it replaced, kept first as a table text beside it; a second
+    // write keeps its own copy and never replaces the first.
+    EXPECT_EQ(readFile(folder_.file("sample-game.before.txt")), tableText(inFile, "sample-game.before.txt"));
+    const HttpAnswer again = request("POST", "/api/executable/write", "{\"id\":0,\"fonts\":" + fontsJson(inFile) + "}");
+    ASSERT_EQ(again.status, 200) << again.body;
+    EXPECT_EQ(again.body, "{\"written\":true,\"before\":\"sample-game.before2.txt\"}");
+    EXPECT_EQ(readFile(folder_.file("sample-game.before.txt")), tableText(inFile, "sample-game.before.txt"));
+    EXPECT_EQ(readFile(folder_.file("sample-game.before2.txt")), tableText(edited, "sample-game.before2.txt"));
+    ASSERT_EQ(request("POST", "/api/executable/write", "{\"id\":0,\"fonts\":" + fontsJson(edited) + "}").status, 200);
     const std::string after = readFile(folder_.file("sample-game.exe"));
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, kSampleOffset), before.substr(0, kSampleOffset));

@@ -360,12 +360,14 @@ export function pageCases(browserName) {
 
       await s.page.click('#write-exe');
       await answerDialog(s.page, 'write');
-      await statusSays(s.page, /^Written into sample-game\.exe/);
+      await statusSays(s.page, /^Written into sample-game\.exe at 0x2A40; its old widths are kept in sample-game\.before\.txt\.$/);
       const expected = copyFonts(fonts);
       expected[0].prop[A] += 1;
       const patched = Buffer.from(executable);
       blockOf(expected).copy(patched, 0x2A40);
       assert.deepEqual(fs.readFileSync(s.file('sample-game.exe')), patched);
+      // The block it replaced, as the text the editor would have exported under that name.
+      assert.deepEqual(fs.readFileSync(s.file('sample-game.before.txt')), editorText(fonts, 'sample-game.before.txt'));
 
       // The executable's block opens like a text, and reads back what was written.
       await s.page.focus('#grid');
