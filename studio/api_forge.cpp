@@ -259,7 +259,8 @@ const FaceListCache& facesOf(FaceListCache& cache, const std::string& file, bool
 }
 
 // The drawing of a checked request into a new draft, and the answer.
-HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath);
+HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath,
+                                const std::string& tableSource);
 
 }  // namespace
 
@@ -373,7 +374,7 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     // Older drafts make room first: the new one is about as large as its base.
     makeRoomForDraft(state.drafts, (overBase ? fileSizeAt(basePath) : 0) + kDraftBeyondBase);
     try {
-        return forgeDraftResponse(state, input, overBase, basePath);
+        return forgeDraftResponse(state, input, overBase, basePath, tableSource);
     } catch (const std::bad_alloc&) {
         // What the drawing held is gone with the stack; the drafts go too,
         // so that the next drawing has the memory.
@@ -385,7 +386,8 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
 
 namespace {
 
-HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath) {
+HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath,
+                                const std::string& tableSource) {
     HttpResponse refusal{};
     std::string why;
     std::uint64_t fontSize = 0;
