@@ -117,7 +117,7 @@ TEST_F(StudioTexts, TextFilesAreListedFromTheFolderAndItsTextFolderAndNoOtherIsR
     const json::value listing = json::parse(folder.body);
     EXPECT_EQ(json::serialize(listing.at("texts")), "[\"Text/american.gxt\",\"broken.gxt\",\"main.gxt\"]");
     EXPECT_EQ(json::serialize(listing.at("styles").at(0)), "{\"name\":\"help\",\"font\":\"bank\"}");
-    EXPECT_EQ(listing.at("styles").as_array().size(), 16u);
+    EXPECT_EQ(listing.at("styles").as_array().size(), 18u);
 
     // Keys in file order, 16-bit codes as they are, every code counted.
     const HttpAnswer main = request("GET", "/api/gxt?file=main.gxt");
