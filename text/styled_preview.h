@@ -25,5 +25,7 @@ struct StyledPreviewRequest {
 };
 
 // False, with what is wrong in why, when the font's texture is missing or the
-// screen is larger than kLargestScreenArea.
-bool renderStyledPreview(const StyledPreviewRequest& request, Canvas& canvas, std::string& why);
+// screen is larger than kLargestScreenArea. A text that would hang the game
+// is drawn up to where the game stops, the line it hangs on (and its box)
+// left out; hangs says whether it would.
+bool renderStyledPreview(const StyledPreviewRequest& request, Canvas& canvas, std::string& why, bool* hangs = nullptr);

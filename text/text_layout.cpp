@@ -142,7 +142,12 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
     // The game's line counter starts centred and right-aligned text at 0 and
     // measures it against centreSize and wrapX; it never places a word wider.
     const float hangWidth = static_cast<float>(centred ? style.centreSize : right ? wrapX : wrapX - xstart);
-    for (const Word& word : words) layout.hangs = layout.hangs || (style.countsLines && word.gameWidth > hangWidth);
+    layout.hangLine = -1;
+    std::size_t hangWord = words.size();
+    for (std::size_t i = 0; i < words.size() && hangWord == words.size(); ++i) {
+        if (style.countsLines && words[i].gameWidth > hangWidth) hangWord = i;
+    }
+    layout.hangs = hangWord < words.size();
 
     // Lines of words: a line's first word always placed, any later one that
     // does not fit starts the next line.
@@ -170,6 +175,9 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
         if (words[i].spaceAfter) gameX += gameSpace;
     }
     if (!words.empty()) lines.push_back(LineWords{first, words.size(), x - penStart});
+    for (std::size_t n = 0; n < lines.size() && layout.hangs && layout.hangLine < 0; ++n) {
+        if (hangWord < lines[n].end) layout.hangLine = static_cast<int>(n);
+    }
 
     const bool pager = style.font >= 0 && style.font < kFontCount && kFontFaces[style.font].drawsWidthOnly;
     const double lineHeight = kLineHeight * style.scaleY;

@@ -32,6 +32,7 @@ struct TextLayout {
     bool hasBox;
     double box[4];  // left, top, right, bottom
     bool hangs;     // the game would hang counting its lines
+    int hangLine;   // the line of the first word it hangs on; -1 when it does not
 };
 
 struct PixelSize {

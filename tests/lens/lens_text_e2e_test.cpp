@@ -56,14 +56,17 @@ protected:
 }  // namespace
 
 TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyphs) {
+    // LONG as a subtitle (0.48: A 7.68) is one line of 483.84 centred at 314: from 72.08, over the
+    // radar's map (40 to 134).
     const std::string expected =
         "hangs help HANG\n"
+        "radar subtitle LONG\n"
         "lines zone LONG 2\n"
         "offscreen zone LONG\n"
-        "empty 81 1\n"
-        "zero 90 1\n"
-        "4 keys: 1 hang the game, 1 have too many lines, 1 reach off the screen; 1 characters have no glyph, 1 have "
-        "width 0\n";
+        "empty 81 1 bank\n"
+        "zero 90 1 bank\n"
+        "4 keys: 1 hang the game, 1 have too many lines, 1 reach off the screen, 1 cover the radar, 0 overflow the "
+        "game's buffer; 1 characters have no glyph, 1 have width 0\n";
     const std::string arguments = "check american.gxt --table table.txt --fonts fonts.txd --style help --style subtitle --style zone";
     ProgramRun run = runLens(folder, arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
@@ -73,21 +76,29 @@ TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyph
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, expected);
 
-    // The default styles, help and subtitle; without the dictionary no cell is looked at.
-    run = runLens(folder, "check american.gxt --table table.txt --strict");
+    // Without the dictionary no cell is looked at.
+    run = runLens(folder, "check american.gxt --table table.txt --style help --strict");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output,
               "hangs help HANG\n"
-              "zero 90 1\n"
-              "4 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen; 0 characters have no glyph, 1 have "
-              "width 0\n"
+              "zero 90 1 bank\n"
+              "4 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 1 have width 0\n"
+              "note: without --fonts, glyph cells were not looked at\n");
+    // Without --style each text is checked where the game prints it: none of these keys is.
+    run = runLens(folder, "check american.gxt --table table.txt --strict --all");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output,
+              "unshown EMPTYQ\nunshown HANG\nunshown LONG\nunshown STAR\n"
+              "4 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 0 have width 0; 4 not shown by the game\n"
               "note: without --fonts, glyph cells were not looked at\n");
 
     // Narrower W: nothing hangs, --strict passes.
     PropTable narrow = textTable();
     narrow.font[0].prop['W' - 32] = 50;  // 7 × 50 × 0.52 = 182
     writeFile(folder.file("narrow.txt"), tableText(narrow, "narrow.txt"));
-    run = runLens(folder, "check american.gxt --table narrow.txt --strict");
+    run = runLens(folder, "check american.gxt --table narrow.txt --style help --strict");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("hangs"), std::string::npos);
 }
@@ -163,7 +174,8 @@ TEST_F(LensTexts, LayoutPrintsTheQuadsTheBoxAndTheHang) {
 TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {
     // The help box over a white ground: its black at alpha 202 leaves (255 × 53 + 127) / 255 = 53;
     // a glyph's white cell in 175 at alpha 225 over the box: (175 × 225 + 53 × 30 + 127) / 255 = 161.
-    ProgramRun run = runLens(folder, "preview fonts.txd table.txt --style help --gxt american.gxt --key HANG "
+    // Go and six W (187.2) take two lines, as HANG does, and fit.
+    ProgramRun run = runLens(folder, "preview fonts.txd table.txt --style help --text \"Go WWWWWW\" "
                                      "--screen 1280x896 --ground 255,255,255 --out help.png");
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.output, "wrote help.png\n");
@@ -181,6 +193,16 @@ TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {
     // Below the box, a W over the white ground: (175 × 225 + 255 × 30 + 127) / 255 = 184.
     EXPECT_EQ(image.at(60, 139), (std::vector<unsigned>{184, 184, 184, 255}));
     EXPECT_EQ(image.at(60, 140), (std::vector<unsigned>{255, 255, 255, 255}));
+
+    // HANG's seven W hang the game: it is drawn up to the line it hangs on, without its box.
+    run = runLens(folder, "preview fonts.txd table.txt --style help --gxt american.gxt --key HANG "
+                          "--screen 1280x896 --ground 255,255,255 --out hang.png");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.output, "wrote hang.png\nhangs: the game would hang counting this text's lines; drawn up to where it stops\n");
+    const Image hang = readPng(folder.file("hang.png"));
+    EXPECT_EQ(hang.at(60, 70), (std::vector<unsigned>{184, 184, 184, 255}));  // G over the white ground
+    EXPECT_EQ(hang.at(48, 60), (std::vector<unsigned>{255, 255, 255, 255}));   // no box
+    EXPECT_EQ(hang.at(60, 120), (std::vector<unsigned>{255, 255, 255, 255}));  // no W line
 
     // The default screen is 640 × 480, the ground a dark grey-blue; a picture ground is stretched.
     run = runLens(folder, "preview fonts.txd table.txt --style zone --text Zone --out zone.png");
