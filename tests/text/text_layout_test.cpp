@@ -425,4 +425,6 @@ TEST(TextLayout, MenuItemsDrawTheirBlackLayerUpAndLeftOfTheText) {
     EXPECT_DOUBLE_EQ(item.x.units, 321);
     EXPECT_DOUBLE_EQ(item.y.units, 115);
     EXPECT_DOUBLE_EQ(item.shadowPx, -1);  // the black layer at (320, 114)
+    // WASTED sets no wrap: it keeps the clock's right-justify wrap, 0.
+    EXPECT_DOUBLE_EQ(builtInStyle("wasted")->rightJustifyWrap, 0);
 }
