@@ -226,7 +226,12 @@ int runCheckCommand(int argc, char** argv) {
         if (!openTextureDictionary(fonts, dictionary, textures, why)) return failed(fonts, why);
         std::vector<int> ids;
         for (const TextStyle& style : styles) ids.push_back(style.font);
-        if (styles.empty()) ids = {0, 1, 2};
+        // By uses: every font the dictionary has; one it lacks leaves its cells unlooked at.
+        if (styles.empty()) {
+            for (int id = 0; id < kFontCount; ++id) {
+                if (findTexture(textures, kFontFaces[id].textureName) != nullptr) ids.push_back(id);
+            }
+        }
         if (!decodeFontTextures(dictionary, textures, ids, why)) return failed(fonts, why);
     }
     const TextureDictionary* cells = fonts != nullptr ? &textures : nullptr;

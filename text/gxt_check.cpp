@@ -158,13 +158,14 @@ GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, con
         std::size_t font = static_cast<std::size_t>(scaled[s].font);
         if (font < checking.fontStyle.size() && checking.fontStyle[font] == nullptr) checking.fontStyle[font] = &scaled[s];
     }
+    std::vector<bool> windows;
+    for (const GxtEntry& entry : text.entries) {
+        windows.push_back(onlyInWindows(entry.key));
+        if (windows.back()) ++checking.check.windows;
+    }
     for (std::size_t s = 0; s < scaled.size(); ++s) {
-        for (const GxtEntry& entry : text.entries) {
-            if (onlyInWindows(entry.key)) {
-                if (s == 0) ++checking.check.windows;
-                continue;
-            }
-            checkOne(checking, entry, scaled[s], printingOfStyle(scaled[s].name), values, "");
+        for (std::size_t i = 0; i < text.entries.size(); ++i) {
+            if (!windows[i]) checkOne(checking, text.entries[i], scaled[s], printingOfStyle(scaled[s].name), values, "");
         }
     }
     checkCodes(checking, textures);
