@@ -192,12 +192,15 @@ GxtCheck checkGxtUses(const GxtText& text, const TextUses& uses, const PropTable
         }
         if (!drawn) ++checking.check.windows;
     }
-    // A font's widths are read in the proportional way of its built-in styles.
-    for (int i = 0; i < kBuiltInStyleCount; ++i) {
-        const TextStyle* style = kBuiltInStyles[i];
-        if (style->font >= 0 && style->font < kFontCount && style->proportional &&
-            checking.fontStyle[static_cast<std::size_t>(style->font)] == nullptr) {
-            checking.fontStyle[static_cast<std::size_t>(style->font)] = style;
+    // A font's widths are read as its built-in styles read them: proportional
+    // where one of them is (BANK, HEADING), else as the pager does.
+    for (const bool proportional : {true, false}) {
+        for (int i = 0; i < kBuiltInStyleCount; ++i) {
+            const TextStyle* style = kBuiltInStyles[i];
+            if (style->font >= 0 && style->font < kFontCount && style->proportional == proportional &&
+                checking.fontStyle[static_cast<std::size_t>(style->font)] == nullptr) {
+                checking.fontStyle[static_cast<std::size_t>(style->font)] = style;
+            }
         }
     }
     checkCodes(checking, textures);
