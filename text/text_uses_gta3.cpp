@@ -1,8 +1,6 @@
 // GTA III's uses of its texts: the kinds of print and the styles they print
 // in, and the built-in table, read from the data beside this file (the
 // mission scripts' print commands, and the texts the game's own code prints).
-#include <mutex>
-
 #include "text_uses.h"
 #include "text_uses_gta3_data.h"
 
