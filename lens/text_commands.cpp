@@ -296,6 +296,7 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     if (!decodeFontTextures(dictionary, textures, {request.style.font}, why)) return failed(argv[2], why);
     request.textures = &textures;
     request.table = &table;
+    request.gameText = options.get("--gxt") != nullptr || options.get("--text") != nullptr;
     Canvas canvas{};
     bool hangs = false;
     if (!renderStyledPreview(request, canvas, why, &hangs)) return failed(argv[2], why);

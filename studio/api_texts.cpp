@@ -345,6 +345,10 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     if (textureOfFont(*textures, style.font, refusal) == nullptr) return refusal;
     preview.textures = textures;
     preview.table = &table;
+    // The default letters are a sample of the font, not a text the game prints.
+    const json::value* gxtMember = request.if_contains("gxt");
+    const json::value* textMember = request.if_contains("text");
+    preview.gameText = (gxtMember != nullptr && !gxtMember->is_null()) || (textMember != nullptr && !textMember->is_null());
 
     Canvas canvas{};
     std::string why;

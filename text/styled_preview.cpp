@@ -25,8 +25,9 @@ bool renderStyledPreview(const StyledPreviewRequest& request, Canvas& canvas, st
     if (request.picture != nullptr) fillGroundPicture(canvas, request.width, request.height, *request.picture);
     else fillGround(canvas, request.width, request.height, request.ground);
     TextLayout layout = layoutText(request.codes, style, *request.table, pixelSizeOf(request.width, request.height));
-    if (hangs != nullptr) *hangs = layout.hangs;
-    if (layout.hangs) {
+    const bool stops = layout.hangs && request.gameText;
+    if (hangs != nullptr) *hangs = stops;
+    if (stops) {
         // The game spins on that word counting the lines: nothing from it on, and no box.
         layout.lines.resize(static_cast<std::size_t>(layout.hangLine));
         layout.hasBox = false;
