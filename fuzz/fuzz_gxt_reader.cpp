@@ -1,10 +1,14 @@
 // The GTA III text reader on any bytes: it reads nothing outside the file.
 // The input is read twice, each time from a buffer that continues past the
 // file's end with other bytes: the results agree. Every key of TKEY is
-// either seen or unseen, and no text holds its final 0.
+// either seen or unseen, and no text holds its final 0. Then every text is
+// made what the game prints, each way it prints, and checked where the game
+// prints it: a help text keeps at most 255 characters before its key names.
 #include "fuzz_support.h"
+#include "gxt_check.h"
 #include "gxt_reader.h"
 #include "little_endian.h"
+#include "printed_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GxtText first;
@@ -29,5 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 8 && first.entries.size() + first.unseenKeys.size() != get32(data + 4) / 12) {
         propertyFailed("entries other than TKEY's");
     }
+    const Printing printings[] = {Printing::asStored, Printing::message, Printing::bigMessage,
+                                  Printing::help,     Printing::numbers, Printing::briefs};
+    for (const GxtEntry& entry : first.entries) {
+        for (const Printing printing : printings) {
+            const PrintedText printed = textAsPrinted(entry.codes, printing, noValues(), first, kDefaultControls);
+            if (printing == Printing::bigMessage && printed.codes.size() > 128) propertyFailed("a big message past 128");
+        }
+    }
+    PropTable table{};
+    for (FontProps& font : table.font) {
+        for (std::uint16_t& width : font.prop) width = 14;
+        font.unprop = 16;
+    }
+    gxtCheckText(checkGxtUses(first, builtInTextUses(), table, nullptr, PrintSettings{"german", false, 0}), true);
     return 0;
 }
