@@ -3,7 +3,7 @@
 // file's end with other bytes: the results agree. Every key of TKEY is
 // either seen or unseen, and no text holds its final 0. Then every text is
 // made what the game prints, each way it prints, and checked where the game
-// prints it: a help text keeps at most 255 characters before its key names.
+// prints it: a big message keeps at most 128 characters.
 #include "fuzz_support.h"
 #include "gxt_check.h"
 #include "gxt_reader.h"
