@@ -2,13 +2,16 @@
 // The input is read twice, each time from a buffer that continues past the
 // file's end with other bytes: the results agree. Every key of TKEY is
 // either seen or unseen, and no text holds its final 0. Texts are decoded
-// once: no more distinct texts than distinct offsets.
+// once: no more distinct texts than distinct offsets. Then every text is
+// made what the game prints, each way it prints, and checked where the game
+// prints it: a big message keeps at most 128 characters.
 #include <set>
 
 #include "fuzz_support.h"
 #include "gxt_check.h"
 #include "gxt_reader.h"
 #include "little_endian.h"
+#include "printed_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GxtText first;
@@ -40,5 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const GxtSharedTexts shared = sharedTextsOf(first);
     if (shared.firstEntry.size() > offsets.size()) propertyFailed("a text decoded twice");
+    const Printing printings[] = {Printing::asStored, Printing::message, Printing::bigMessage,
+                                  Printing::help,     Printing::numbers, Printing::briefs};
+    for (const GxtEntry& entry : first.entries) {
+        for (const Printing printing : printings) {
+            const PrintedText printed = textAsPrinted(entry.codes, printing, noValues(), first, kDefaultControls);
+            if (printing == Printing::bigMessage && printed.codes.size() > 128) propertyFailed("a big message past 128");
+        }
+    }
+    PropTable table{};
+    for (FontProps& font : table.font) {
+        for (std::uint16_t& width : font.prop) width = 14;
+        font.unprop = 16;
+    }
+    gxtCheckText(checkGxtUses(first, builtInTextUses(), table, nullptr, PrintSettings{"german", false, 0}), true);
     return 0;
 }

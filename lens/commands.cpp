@@ -102,7 +102,8 @@ int runPreviewCommand(int argc, char** argv) {
     if (argc < 4) return usage("preview needs a dictionary and a table text");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out", "--style", "--screen", "--gxt", "--key", "--ground"},
+    if (!parseOptions(argc, argv, 4, {"--font", "--text", "--map", "--compare", "--out", "--style", "--screen", "--gxt", "--key", "--ground",
+                                            "--uses", "--number"},
                       options, why)) {
         return usage(why);
     }

@@ -2,7 +2,10 @@
 // preview drawn on the game's screen in a style.
 #include "text_commands.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,8 +21,32 @@
 #include "styled_preview.h"
 #include "text_layout.h"
 #include "text_style.h"
+#include "text_uses.h"
 
 namespace {
+
+// The uses (the built-in table and --uses FILE's) and how texts are printed
+// (--number N, the language of the text file at gxtPath): 0, else the exit
+// status after the error line.
+int readPrinting(const Options& options, const char* gxtPath, TextUses& uses, PrintSettings& settings) {
+    uses = builtInTextUses();
+    settings = PrintSettings{gxtPath != nullptr ? languageOfTextFile(gxtPath) : "", false, 0};
+    std::string why;
+    if (const char* file = options.get("--uses")) {
+        if (!readTextUsesFile(file, uses, why)) return failed(file, why);
+    }
+    if (const char* number = options.get("--number")) {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(number, &end, 10);
+        if (*number == '\0' || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX) {
+            return usage("--number takes a whole number of 32 bits");
+        }
+        settings.numberGiven = true;
+        settings.number = static_cast<int>(value);
+    }
+    return 0;
+}
 
 bool readMap(const Options& options, CharMap& map, bool& given) {
     given = options.get("--map") != nullptr;
@@ -31,10 +58,10 @@ bool readMap(const Options& options, CharMap& map, bool& given) {
     return true;
 }
 
-// The codes of --gxt FILE --key KEY, or of --text through the map: 0, else
-// the exit status after the error line.
-int textCodes(int argc, char** argv, const Options& options, const CharMap* map, std::vector<std::uint16_t>& codes,
-              const char* fallbackText) {
+// The codes of --gxt FILE --key KEY as the game prints them in style, or of
+// --text through the map: 0, else the exit status after the error line.
+int textCodes(int argc, char** argv, const Options& options, const CharMap* map, const std::string& style,
+              std::vector<std::uint16_t>& codes, const char* fallbackText) {
     const char* gxt = options.get("--gxt");
     const char* key = options.get("--key");
     if ((gxt == nullptr) != (key == nullptr)) {
@@ -56,7 +83,10 @@ int textCodes(int argc, char** argv, const Options& options, const CharMap* map,
             return failed(gxt, unseen ? std::string("the key ") + key + " lies past the 256 KiB the game reads"
                                       : std::string("has no key ") + key);
         }
-        codes = entry->codes;
+        TextUses uses;
+        PrintSettings settings{};
+        if (const int status = readPrinting(options, gxt, uses, settings)) return status;
+        codes = entryAsPrinted(text, *entry, uses, style, settings).codes;
         return 0;
     }
     std::string text = utf8Option(argc, argv, options, "--text");
@@ -101,7 +131,8 @@ std::string readableLayout(const TextLayout& layout, const CharMap& map) {
 int runLayoutCommand(int argc, char** argv) {
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 2, {"--style", "--text", "--gxt", "--key", "--table", "--map"}, options, why, {"--json"})) {
+    if (!parseOptions(argc, argv, 2, {"--style", "--text", "--gxt", "--key", "--table", "--map", "--uses", "--number"}, options,
+                      why, {"--json"})) {
         return usage(why);
     }
     if (options.get("--style") == nullptr) return usage("layout needs --style STYLE");
@@ -114,7 +145,9 @@ int runLayoutCommand(int argc, char** argv) {
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     std::vector<std::uint16_t> codes;
-    if (const int status = textCodes(argc, argv, options, mapGiven ? &map : nullptr, codes, nullptr)) return status;
+    if (const int status = textCodes(argc, argv, options, mapGiven ? &map : nullptr, style.name, codes, nullptr)) {
+        return status;
+    }
     const TextLayout layout = layoutText(codes, style, table);
     const std::string out = options.get("--json") != nullptr ? layoutJson(layout) + "\n" : readableLayout(layout, map);
     std::fputs(out.c_str(), stdout);
@@ -125,7 +158,14 @@ int runGxtCommand(int argc, char** argv) {
     if (argc < 3) return usage("gxt needs a text file");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 3, {"--map"}, options, why, {"--counts"})) return usage(why);
+    if (!parseOptions(argc, argv, 3, {"--map", "--uses", "--number"}, options, why, {"--counts", "--printed"})) {
+        return usage(why);
+    }
+    const bool printed = options.get("--printed") != nullptr;
+    if (printed && options.get("--counts") != nullptr) return usage("--counts counts the stored texts: not with --printed");
+    TextUses uses;
+    PrintSettings settings{};
+    if (const int status = readPrinting(options, argv[2], uses, settings)) return status;
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
@@ -140,7 +180,10 @@ int runGxtCommand(int argc, char** argv) {
     } else {
         for (const GxtEntry& entry : text.entries) {
             std::vector<std::uint16_t> key(entry.key.begin(), entry.key.end());
-            out += utf8OfCodes(key, map) + "\t" + utf8OfCodes(entry.codes, map) + "\n";
+            // As printed: as in the style of its first use the game draws; stored when none.
+            const std::vector<std::uint16_t> codes =
+                printed ? entryAsPrinted(text, entry, uses, styleOfFirstUse(uses, entry.key), settings).codes : std::vector<std::uint16_t>(entry.codes);
+            out += utf8OfCodes(key, map) + "\t" + utf8OfCodes(codes, map) + "\n";
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -155,7 +198,8 @@ int runCheckCommand(int argc, char** argv) {
     if (argc < 3) return usage("check needs a text file");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 3, {"--table", "--fonts", "--map", "--style"}, options, why, {"--strict"})) {
+    if (!parseOptions(argc, argv, 3, {"--table", "--fonts", "--map", "--style", "--uses", "--number"}, options, why,
+                      {"--strict", "--all"})) {
         return usage(why);
     }
     if (options.get("--table") == nullptr) return usage("check needs --table TABLE.TXT");
@@ -165,7 +209,9 @@ int runCheckCommand(int argc, char** argv) {
         styles.emplace_back();
         if (!readStyle(pair.second.c_str(), styles.back())) return 1;
     }
-    if (styles.empty()) styles = {*builtInStyle("help"), *builtInStyle("subtitle")};
+    TextUses uses;
+    PrintSettings settings{};
+    if (const int status = readPrinting(options, argv[2], uses, settings)) return status;
     PropTable table{};
     if (!readTable(options.get("--table"), table)) return 1;
     CharMap map{};
@@ -180,10 +226,18 @@ int runCheckCommand(int argc, char** argv) {
         if (!openTextureDictionary(fonts, dictionary, textures, why)) return failed(fonts, why);
         std::vector<int> ids;
         for (const TextStyle& style : styles) ids.push_back(style.font);
+        // By uses: every font the dictionary has; one it lacks leaves its cells unlooked at.
+        if (styles.empty()) {
+            for (int id = 0; id < kFontCount; ++id) {
+                if (findTexture(textures, kFontFaces[id].textureName) != nullptr) ids.push_back(id);
+            }
+        }
         if (!decodeFontTextures(dictionary, textures, ids, why)) return failed(fonts, why);
     }
-    const GxtCheck check = checkGxt(text, styles, table, fonts != nullptr ? &textures : nullptr);
-    const std::string out = gxtCheckText(check);
+    const TextureDictionary* cells = fonts != nullptr ? &textures : nullptr;
+    const GxtCheck check = styles.empty() ? checkGxtUses(text, uses, table, cells, settings)
+                                          : checkGxt(text, styles, table, cells, settings);
+    const std::string out = gxtCheckText(check, options.get("--all") != nullptr);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
         std::printf("warning: %lu entries lie past the 256 KiB the game reads and were not checked\n",
@@ -232,7 +286,8 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
-    if (const int status = textCodes(argc, argv, options, mapGiven ? &map : nullptr, request.codes, kDefaultPreviewText)) {
+    if (const int status =
+            textCodes(argc, argv, options, mapGiven ? &map : nullptr, request.style.name, request.codes, kDefaultPreviewText)) {
         return status;
     }
     DictionaryFile dictionary;
@@ -241,11 +296,14 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     if (!decodeFontTextures(dictionary, textures, {request.style.font}, why)) return failed(argv[2], why);
     request.textures = &textures;
     request.table = &table;
+    request.gameText = options.get("--gxt") != nullptr || options.get("--text") != nullptr;
     Canvas canvas{};
-    if (!renderStyledPreview(request, canvas, why)) return failed(argv[2], why);
+    bool hangs = false;
+    if (!renderStyledPreview(request, canvas, why, &hangs)) return failed(argv[2], why);
     if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data(), why)) {
         return failed(out, "cannot be written: " + why);
     }
     std::printf("wrote %s\n", out.c_str());
+    if (hangs) std::printf("hangs: the game would hang counting this text's lines; drawn up to where it stops\n");
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "table_name.h"
 #include "text_layout.h"
 #include "text_style.h"
+#include "text_uses.h"
 #include "utf8_text.h"
 
 namespace json = boost::json;
@@ -37,6 +38,9 @@ constexpr std::size_t kMostCheckedStyles = 16;
 bool isGxtName(const std::string& name, const std::string&) {
     return isPlainFileName(name) && name.size() > 4 && equalsIgnoringCase(name.substr(name.size() - 4), ".gxt");
 }
+
+// How the folder's text file is printed: in its language, with the game's numbers.
+PrintSettings printSettingsOf(const std::string& gxtName) { return PrintSettings{languageOfTextFile(gxtName), false, 0}; }
 
 // Only a name the folder's listing gives: a request never reads another file.
 bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal) {
@@ -95,11 +99,13 @@ bool styleOfRequest(const json::object& request, TextStyle& style, HttpResponse&
     return styleByName(name, style, refusal);
 }
 
-// The codes a request names: the text of "key" in "gxt", else "text" (UTF-8,
+// The codes a request names: the text of "key" in "gxt" as the game prints it
+// in style, else "text" (UTF-8,
 // through the request's map), else fallback when there is one. With
 // skippedNames, the characters a given "text" skips, as the header names them.
-bool codesOfRequest(const json::object& request, const char* fallback, std::vector<std::uint16_t>& codes, int& skipped,
-                    HttpResponse& refusal, std::string* skippedNames = nullptr) {
+bool codesOfRequest(const json::object& request, const std::string& style, const char* fallback,
+                    std::vector<std::uint16_t>& codes, int& skipped, HttpResponse& refusal,
+                    std::string* skippedNames = nullptr) {
     skipped = 0;
     std::string gxtName, key, text;
     const std::string* gxt = nullptr;
@@ -121,7 +127,7 @@ bool codesOfRequest(const json::object& request, const char* fallback, std::vect
             refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
             return false;
         }
-        codes = entry->codes;
+        codes = entryAsPrinted(file, *entry, builtInTextUses(), style, printSettingsOf(gxtName)).codes;
         return true;
     }
     if (textGiven == nullptr && fallback == nullptr) {
@@ -155,9 +161,12 @@ const char* findingKindName(TextFindingKind kind) {
         case TextFindingKind::hangs: return "hangs";
         case TextFindingKind::lines: return "lines";
         case TextFindingKind::offscreen: return "offscreen";
+        case TextFindingKind::radar: return "radar";
+        case TextFindingKind::overflow: return "overflow";
     }
     return "";
 }
+
 
 }  // namespace
 
@@ -196,14 +205,34 @@ HttpResponse gxtResponse(const std::string& name) {
     for (std::size_t i = 0; i < text.entries.size(); ++i) {
         const GxtEntry& entry = text.entries[i];
         const std::size_t first = shared.firstEntry[shared.textOf[i]];
+        // Where the game prints it, and what it draws there.
+        const std::string style = styleOfFirstUse(builtInTextUses(), entry.key);
+        json::array uses;
+        for (const TextUse& use : usesOfKey(builtInTextUses(), entry.key)) uses.emplace_back(use.name);
+        json::object item{{"key", asUtf8(entry.key)}};
         if (first != i) {
-            entries.emplace_back(json::object{{"key", asUtf8(entry.key)}, {"sameAs", first}});
+            // The printed text is the first entry's where both are printed alike.
+            item["uses"] = std::move(uses);
+            if (!style.empty()) item["style"] = style;
+            item["sameAs"] = first;
+            entries.emplace_back(std::move(item));
             continue;
         }
         json::array codes;
         codes.reserve(entry.codes.size());
         for (std::uint16_t code : entry.codes) codes.emplace_back(code);
-        entries.emplace_back(json::object{{"key", asUtf8(entry.key)}, {"codes", std::move(codes)}});
+        item["codes"] = std::move(codes);
+        item["uses"] = std::move(uses);
+        if (!style.empty()) {
+            item["style"] = style;
+            const PrintedText printed = entryAsPrinted(text, entry, builtInTextUses(), style, printSettingsOf(name));
+            if (printed.codes != entry.codes) {
+                json::array shown;
+                for (std::uint16_t code : printed.codes) shown.emplace_back(code);
+                item["printed"] = std::move(shown);
+            }
+        }
+        entries.emplace_back(std::move(item));
     }
     json::array counts;
     const std::vector<long> byCode = gxtCodeCounts(text);
@@ -225,7 +254,7 @@ HttpResponse layoutResponse(const std::string& body) {
     if (!styleOfRequest(request, style, refusal)) return refusal;
     std::vector<std::uint16_t> codes;
     int skipped = 0;
-    if (!codesOfRequest(request, nullptr, codes, skipped, refusal)) return refusal;
+    if (!codesOfRequest(request, style.name, nullptr, codes, skipped, refusal)) return refusal;
     return HttpResponse{200, "application/json; charset=utf-8", {}, layoutJson(layoutText(codes, style, table))};
 }
 
@@ -238,12 +267,10 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
     const std::string* gxt = nullptr;
     if (!stringMember(request, "gxt", gxt, gxtName, refusal)) return refusal;
     if (gxt == nullptr) return errorResponse(400, "\"gxt\" must name a text file");
+    // Without "styles", each text where the game prints it.
     std::vector<TextStyle> styles;
     const json::value* names = request.if_contains("styles");
-    if (names == nullptr || names->is_null()) {
-        styles.resize(2);
-        if (!styleByName("help", styles[0], refusal) || !styleByName("subtitle", styles[1], refusal)) return refusal;
-    } else {
+    if (names != nullptr && !names->is_null()) {
         if (!names->is_array() || names->get_array().empty() || names->get_array().size() > kMostCheckedStyles) {
             return errorResponse(400, "\"styles\" must be an array of 1 to 16 style names");
         }
@@ -267,36 +294,36 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
         textures = &state.dictionary.textures;
     }
 
+    const GxtCheck check = styles.empty()
+                               ? checkGxtUses(text, builtInTextUses(), table, textures, printSettingsOf(gxtName))
+                               : checkGxt(text, styles, table, textures, printSettingsOf(gxtName));
     json::array findings;
+    for (const TextFinding& finding : check.texts) {
+        // The widest line to the hundredth, as the page shows it.
+        findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
+                                           {"style", asUtf8(finding.style)},
+                                           {"key", asUtf8(finding.key)},
+                                           {"use", finding.use},
+                                           {"lines", finding.lines},
+                                           {"widest", std::round(finding.widest * 100) / 100},
+                                           {"line", asUtf8(textFindingLine(finding))}});
+    }
     json::array codes;
-    bool fontChecked[kFontCount] = {};
-    bool hangs = false;
-    // One style at a time, so that each code finding belongs to one font.
-    for (const TextStyle& style : styles) {
-        const GxtCheck check = checkGxt(text, std::vector<TextStyle>{style}, table, textures);
-        hangs = hangs || check.hangs;
-        for (const TextFinding& finding : check.texts) {
-            // The widest line to the hundredth, as the page shows it.
-            findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
-                                               {"style", asUtf8(finding.style)},
-                                               {"key", asUtf8(finding.key)},
-                                               {"lines", finding.lines},
-                                               {"widest", std::round(finding.widest * 100) / 100}});
-        }
-        if (fontChecked[style.font]) continue;
-        fontChecked[style.font] = true;
-        for (const CodeFinding& code : check.codes) {
-            codes.emplace_back(json::object{{"font", kFontFaces[style.font].option},
-                                            {"kind", code.empty ? "empty" : "zero"},
-                                            {"code", code.code},
-                                            {"count", code.count}});
-        }
+    for (const CodeFinding& code : check.codes) {
+        codes.emplace_back(json::object{{"font", kFontFaces[code.font].option},
+                                        {"kind", code.empty ? "empty" : "zero"},
+                                        {"code", code.code},
+                                        {"count", code.count}});
     }
     return jsonResponse(json::object{{"gxt", gxtName},
                                      {"keys", text.entries.size()},
-                                     {"hangs", hangs},
+                                     {"hangs", check.hangs},
+                                     {"byUses", check.byUses},
+                                     {"unshown", check.unshown.size()},
+                                     {"windows", check.windows},
                                      {"texts", std::move(findings)},
-                                     {"codes", std::move(codes)}});
+                                     {"codes", std::move(codes)},
+                                     {"text", asUtf8(gxtCheckText(check))}});
 }
 
 HttpResponse styledPreviewResponse(StudioState& state, const json::object& request, const PropTable& table) {
@@ -325,21 +352,30 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     }
     int skipped = 0;
     std::string skippedNames;
-    if (!codesOfRequest(request, kDefaultPreviewText, preview.codes, skipped, refusal, &skippedNames)) return refusal;
+    if (!codesOfRequest(request, style.name, kDefaultPreviewText, preview.codes, skipped, refusal, &skippedNames)) {
+        return refusal;
+    }
     const TextureDictionary* textures = texturesOfRequest(state, request, refusal);
     if (textures == nullptr) return refusal;
     if (textureOfFont(*textures, style.font, refusal) == nullptr) return refusal;
     preview.textures = textures;
     preview.table = &table;
+    // The default letters are a sample of the font, not a text the game prints.
+    const json::value* gxtMember = request.if_contains("gxt");
+    const json::value* textMember = request.if_contains("text");
+    preview.gameText = (gxtMember != nullptr && !gxtMember->is_null()) || (textMember != nullptr && !textMember->is_null());
 
     Canvas canvas{};
     std::string why;
-    if (!renderStyledPreview(preview, canvas, why)) return errorResponse(400, why);
+    bool hangs = false;
+    if (!renderStyledPreview(preview, canvas, why, &hangs)) return errorResponse(400, why);
     std::vector<unsigned char> png;
     if (!encodePng(canvas.width, canvas.height, canvas.rgba.data(), png, kPngQuickLevel)) {
         return errorResponse(400, "the preview cannot be encoded");
     }
     HttpResponse response = pngResponse(png);
+    // Drawn up to where the game stops.
+    if (hangs) response.headers.push_back(HttpHeader{"X-Glyphstudio-Hangs", "1"});
     response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped", std::to_string(skipped)});
     if (!skippedNames.empty()) response.headers.push_back(HttpHeader{"X-Glyphstudio-Skipped-Characters", skippedNames});
     return response;

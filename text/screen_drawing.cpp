@@ -168,7 +168,8 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
         for (const LaidGlyph& glyph : line.glyphs) {
             if (!hasTableSlot(glyph.code)) continue;
             Quad quad{glyph.x * sx, glyph.y * sy, (glyph.x + glyph.w) * sx, (glyph.y + glyph.h) * sy, 0, 0, 0, 0};
-            if (quad.x0 <= 0 || quad.x0 > canvas.width) continue;
+            // The game's cull compares y with the screen's width, not its height.
+            if (quad.x0 <= 0 || quad.x0 > canvas.width || quad.y0 <= 0 || quad.y0 > canvas.width) continue;
             const int index = glyph.code - 32;
             const double column = index % kCellsPerRow;
             const double row = index / kCellsPerRow;
@@ -183,7 +184,7 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
                 quad.v0 = row / face.rowsPerTexture;
                 quad.v1 = (row + 1) / face.rowsPerTexture - 0.002;
             }
-            if (shadow > 0) {
+            if (shadow != 0) {
                 Quad shadowQuad = quad;
                 shadowQuad.x0 += shadow;
                 shadowQuad.x1 += shadow;

@@ -31,7 +31,8 @@ void fillGroundPicture(Canvas& canvas, int width, int height, const Canvas& pict
 
 // Draws layout (laid out with pixelSizeOf(canvas)) in style's font from
 // texture onto canvas: panel, box, then each glyph's shadow and the glyph.
-// A glyph whose pen x on the screen is ≤ 0 or past its width is not drawn;
+// A glyph whose pen x on the screen is ≤ 0 or past its width, or whose y is
+// ≤ 0 or past the screen's width (the game's slip), is not drawn;
 // with a panel, glyphs show only inside it.
 void drawTextLayout(const TextLayout& layout, const TextStyle& style, const PropTable& table, const Texture& texture,
                     Canvas& canvas);

@@ -22,8 +22,11 @@ struct StyledPreviewRequest {
     int width, height;                  // the screen
     TextColour ground;                  // used when picture is nullptr
     const Canvas* picture;              // stretched over the screen, or nullptr
+    bool gameText;                      // a text the game prints (not a sample of the font's letters)
 };
 
 // False, with what is wrong in why, when the font's texture is missing or the
-// screen is larger than kLargestScreenArea.
-bool renderStyledPreview(const StyledPreviewRequest& request, Canvas& canvas, std::string& why);
+// screen is larger than kLargestScreenArea. A game text that would hang the
+// game is drawn up to where the game stops, the line it hangs on (and its
+// box) left out, and hangs says so.
+bool renderStyledPreview(const StyledPreviewRequest& request, Canvas& canvas, std::string& why, bool* hangs = nullptr);

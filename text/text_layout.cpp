@@ -34,9 +34,16 @@ void applyToken(std::uint16_t letter, TextColour& colour) {
     }
 }
 
+// One code's advance as the game computes it: its width times the scale, in
+// single precision.
+float gameAdvanceOf(std::uint16_t code, const TextStyle& style, const PropTable& table) {
+    return static_cast<float>(widthOfCode(code, style, table)) * static_cast<float>(style.scaleX);
+}
+
 struct Word {
     std::vector<LaidGlyph> glyphs;  // positions still unset
     double width = 0;
+    float gameWidth = 0;  // as the game sums it, in single precision
     bool spaceAfter = false;
     TextColour spaceColour{};
 };
@@ -69,6 +76,7 @@ std::vector<Word> wordsOf(const std::vector<std::uint16_t>& codes, const TextSty
         Word& word = words.back();
         word.glyphs.push_back(LaidGlyph{code, 0, 0, 0, 0, colour});
         word.width += advanceOfCode(code, style, table);
+        word.gameWidth += gameAdvanceOf(code, style, table);
     }
     return words;
 }
@@ -97,9 +105,15 @@ std::string numberText(double value) {
 bool hasTableSlot(int code) { return code >= 32 && code < 32 + kPropCount; }
 
 int widthOfCode(int code, const TextStyle& style, const PropTable& table) {
-    if (!hasTableSlot(code) || style.font < 0 || style.font >= kFontCount) return 0;
-    const FontProps& font = table.font[style.font];
-    return style.proportional ? font.prop[code - 32] : font.unprop;
+    if (code < 32 || style.font < 0 || style.font >= kFontCount) return 0;
+    if (!style.proportional) return table.font[style.font].unprop;
+    // Past its font's 193 widths the index runs on into the next font's.
+    constexpr int kWidthsPerFont = kPropCount + 1;
+    const int flat = style.font * kWidthsPerFont + (code - 32);
+    if (flat >= kFontCount * kWidthsPerFont) return 0;
+    const FontProps& font = table.font[flat / kWidthsPerFont];
+    const int index = flat % kWidthsPerFont;
+    return index < kPropCount ? font.prop[index] : font.unprop;
 }
 
 double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table) {
@@ -110,6 +124,11 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
                       PixelSize px) {
     TextLayout layout{};
     if (!codes.empty() && codes[0] == '*') return layout;
+    // The pager shows a window of its text; a final space is dropped before layout.
+    std::vector<std::uint16_t> shown(codes.begin(), style.window > 0 && codes.size() > static_cast<std::size_t>(style.window)
+                                                        ? codes.begin() + style.window
+                                                        : codes.end());
+    if (!shown.empty() && shown.back() == kSpace) shown.pop_back();
     const double xstart = style.x.units + style.x.px * px.width;
     const double ystart = style.y.units + style.y.px * px.height;
     const double wrapX = style.wrapX.units + style.wrapX.px * px.width;
@@ -118,10 +137,17 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
     const bool right = rightStyle(style);
     const double penStart = centred || right ? 0 : xstart;
     const double limit = centred ? style.centreSize : right ? xstart - style.rightJustifyWrap : wrapX;
-    std::vector<Word> words = wordsOf(codes, style, table);
+    std::vector<Word> words = shown.empty() ? std::vector<Word>{} : wordsOf(shown, style, table);
 
-    const double hangWidth = centred ? style.centreSize : wrapX - xstart;
-    for (const Word& word : words) layout.hangs = layout.hangs || (style.countsLines && word.width > hangWidth);
+    // The game's line counter starts centred and right-aligned text at 0 and
+    // measures it against centreSize and wrapX; it never places a word wider.
+    const float hangWidth = static_cast<float>(centred ? style.centreSize : right ? wrapX : wrapX - xstart);
+    layout.hangLine = -1;
+    std::size_t hangWord = words.size();
+    for (std::size_t i = 0; i < words.size() && hangWord == words.size(); ++i) {
+        if (style.countsLines && words[i].gameWidth > hangWidth) hangWord = i;
+    }
+    layout.hangs = hangWord < words.size();
 
     // Lines of words: a line's first word always placed, any later one that
     // does not fit starts the next line.
@@ -130,17 +156,28 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
         double length;
     };
     std::vector<LineWords> lines;
+    // Whether a word fits is decided in single precision, as the game adds
+    // each word and then its space.
+    const float gameSpace = gameAdvanceOf(kSpace, style, table);
+    const float gameLimit = static_cast<float>(limit);
+    float gameX = static_cast<float>(penStart);
     double x = penStart;
     std::size_t first = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > first && x + words[i].width > limit) {
+        if (i > first && gameX + words[i].gameWidth > gameLimit) {
             lines.push_back(LineWords{first, i, x - penStart});
             first = i;
             x = penStart;
+            gameX = static_cast<float>(penStart);
         }
         x += words[i].width + (words[i].spaceAfter ? space : 0);
+        gameX += words[i].gameWidth;
+        if (words[i].spaceAfter) gameX += gameSpace;
     }
-    lines.push_back(LineWords{first, words.size(), x - penStart});
+    if (!words.empty()) lines.push_back(LineWords{first, words.size(), x - penStart});
+    for (std::size_t n = 0; n < lines.size() && layout.hangs && layout.hangLine < 0; ++n) {
+        if (hangWord < lines[n].end) layout.hangLine = static_cast<int>(n);
+    }
 
     const bool pager = style.font >= 0 && style.font < kFontCount && kFontFaces[style.font].drawsWidthOnly;
     const double lineHeight = kLineHeight * style.scaleY;
@@ -155,7 +192,9 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
         longest = std::max(longest, line.length);
         const std::size_t count = line.end - line.first;
         const double extra =
-            style.align == TextAlign::justify && !last && count > 1 ? (wrapX - line.length) / static_cast<double>(count - 1) : 0;
+            style.align == TextAlign::justify && !last && count > 1
+                ? (wrapX - (penStart + line.length)) / static_cast<double>(count - 1)
+                : 0;
         double pen = laid.x;
         auto place = [&](LaidGlyph glyph, double advance) {
             glyph.x = pen;

@@ -32,6 +32,7 @@ struct TextLayout {
     bool hasBox;
     double box[4];  // left, top, right, bottom
     bool hangs;     // the game would hang counting its lines
+    int hangLine;   // the line of the first word it hangs on; -1 when it does not
 };
 
 struct PixelSize {
@@ -46,14 +47,16 @@ TextLayout layoutText(const std::vector<std::uint16_t>& codes, const TextStyle& 
 std::string layoutJson(const TextLayout& layout);
 
 // The advance of one code in design units: its width × scale x; 0 for a code
-// with no slot in the table (below 32 or past 223).
+// below 32 or past every font's widths.
 double advanceOfCode(std::uint16_t code, const TextStyle& style, const PropTable& table);
 
 // Whether code has a slot in the table (32 to 223).
 bool hasTableSlot(int code);
 
-// The table's width of code in the style's font: its proportional width, or
-// the font's unproportional one; 0 for a code without a slot.
+// The table's width of code in the style's font as the game reads it: its
+// proportional width, or the font's unproportional one. Past the font's 193
+// widths the game reads on into the next font's (BANK's code 224 is its
+// unproportional width, 225 on PAGER's); 0 below 32 and past HEADING's.
 int widthOfCode(int code, const TextStyle& style, const PropTable& table);
 
 // A design-unit number as the layout prints it: at most 4 decimals, no

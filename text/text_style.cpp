@@ -105,6 +105,7 @@ bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
     if (name == "background" && count == 2) return yesNoOf(words[1], style.background);
     if (name == "backgroundOnlyText" && count == 2) return yesNoOf(words[1], style.backgroundOnlyText);
     if (name == "countsLines" && count == 2) return yesNoOf(words[1], style.countsLines);
+    if (name == "overRadar" && count == 2) return yesNoOf(words[1], style.overRadar);
     if (name == "align" && count == 2) {
         static const char* const names[] = {"left", "centre", "right", "justify"};
         static const TextAlign aligns[] = {TextAlign::left, TextAlign::centre, TextAlign::right, TextAlign::justify};
@@ -127,7 +128,8 @@ bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
     if (count == 2 && numberOf(words[1], a)) {
         if (name == "centreSize") style.centreSize = a;
         else if (name == "rightJustifyWrap") style.rightJustifyWrap = a;
-        else if (name == "shadow" && a >= 0 && a <= 64) style.shadowPx = a;
+        else if (name == "shadow" && a >= -64 && a <= 64) style.shadowPx = a;
+        else if (name == "window" && a >= 0 && a <= 1000 && a == static_cast<int>(a)) style.window = static_cast<int>(a);
         else if (name == "maxLines" && a >= 0 && a <= 1000 && a == static_cast<int>(a)) style.maxLines = static_cast<int>(a);
         else return false;
         return true;

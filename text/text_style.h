@@ -44,15 +44,31 @@ struct TextStyle {
     int maxLines;             // 0: any number
     bool countsLines;         // the game counts its lines (box, menu items): a too-wide word hangs it
     TextPanel panel;
+    int window;               // > 0: only the first this many characters show (the pager's window)
+    bool overRadar;           // shown while the radar is: a line over the radar's map hides it
 };
 
 // Far enough that no line of a text reaches it: no wrap.
 constexpr double kNoWrap = 1000000;
 
-// help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager,
-// zone, vehicle, clock, money, menu-item, menu-header, radio, plain.
+// help, subtitle, mission-passed, mission-title, wasted, big4, big5, big6,
+// garage, pager, zone, vehicle, clock, money, menu-item, menu-header, radio, plain.
 extern const TextStyle* const kBuiltInStyles[];
 extern const int kBuiltInStyleCount;
+
+// The language a text file is in, by its name (french, german, italian,
+// spanish; "" for every other, which the game treats as American).
+std::string languageOfTextFile(const std::string& path);
+
+// style as the game scales it for a text file in language (a few of its
+// styles change with the language).
+TextStyle styleInLanguage(const TextStyle& style, const std::string& language);
+
+// The radar's map on the screen, in design units: what a subtitle may cover.
+struct RadarArea {
+    double left, top, right, bottom;
+};
+extern const RadarArea kRadarMap;
 
 // The built-in style of that name, else nullptr.
 const TextStyle* builtInStyle(const std::string& name);
@@ -69,5 +85,6 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
 //   background yes|no            backgroundOnlyText yes|no
 //   backgroundColour R G B [A]   shadow PX            shadowColour R G B [A]
 //   position X [PXpx] Y [PXpx]   maxLines N           countsLines yes|no (default: as background)
-//   panel LEFT TOP RIGHT BOTTOM R G B [A]
+//   panel LEFT TOP RIGHT BOTTOM R G B [A]               window N             overRadar yes|no
+// (shadow PX may be negative: the shadow up and left of the text)
 bool parseTextStyle(const std::string& text, const std::string& name, TextStyle& style, std::string& why);

@@ -2,6 +2,8 @@
 // colour, alignment, wrap, shadow, box), from the notes on its drawing code.
 #include "text_style.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr TextColour kBlack = {0, 0, 0, 255};
@@ -60,19 +62,22 @@ TextStyle subtitleStyle() {
     TextStyle style = styleOf("subtitle", bank, 0.48, 1.12, {235, 235, 235, 255}, true, TextAlign::centre, 315, 384);
     style.x.px = -1;
     style.y.px = -1;
+    style.overRadar = true;
     return shadowed(centred(style, 534), 1);
 }
 
 TextStyle pagerStyle() {
     TextStyle style = styleOf("pager", pager, 0.84, 1.0, {32, 162, 66, 205}, false, TextAlign::left, 52, 54);
     style.panel = {true, 26, 27, 186, 107, {12, 22, 14, 235}};
+    style.window = 8;
     return style;
 }
 
+// The black layer at (320, 114), the coloured text one unit right and down.
 TextStyle menuItemStyle() {
-    TextStyle style = styleOf("menu-item", heading, 0.75, 0.9, {235, 170, 50, 255}, true, TextAlign::centre, 320, 114);
+    TextStyle style = styleOf("menu-item", heading, 0.75, 0.9, {235, 170, 50, 255}, true, TextAlign::centre, 321, 115);
     style.countsLines = true;
-    return shadowed(centred(style, 640), 1, {0, 0, 0, 90});
+    return shadowed(centred(style, 640), -1, {0, 0, 0, 90});
 }
 
 const TextStyle kHelp = helpStyle();
@@ -86,6 +91,11 @@ const TextStyle kWasted = oneLine(
     shadowed(styleOf("wasted", heading, 2.0, 2.0, {170, 123, 87, 255}, true, TextAlign::right, 620, 366), 4, {0, 0, 0, 191}));
 const TextStyle kBig4 =
     shadowed(centred(styleOf("big4", bank, 1.2, 1.5, {89, 115, 150, 255}, true, TextAlign::centre, 320, 140), 600), 2);
+const TextStyle kBig5 =
+    shadowed(centred(styleOf("big5", bank, 1.2, 1.5, {89, 115, 150, 255}, true, TextAlign::centre, 320, 140), 620), -2);
+// The garages' centre text: 50 px narrower than the screen.
+const TextStyle kGarage =
+    centred(styleOf("garage", bank, 1.2, 1.5, {89, 115, 150, 255}, true, TextAlign::centre, 320, 140), 590);
 const TextStyle kBig6 =
     shadowed(centred(styleOf("big6", bank, 1.0, 1.2, {156, 91, 40, 255}, true, TextAlign::centre, 320, 204), 620), 2);
 const TextStyle kPager = pagerStyle();
@@ -108,7 +118,44 @@ const TextStyle kPlain = styleOf("plain", bank, 1.0, 1.0, {255, 255, 255, 255}, 
 }  // namespace
 
 const TextStyle* const kBuiltInStyles[] = {&kHelp,  &kSubtitle, &kMissionPassed, &kMissionTitle, &kWasted, &kBig4,
-                                           &kBig6,  &kPager,    &kZone,          &kVehicle,      &kClock,  &kMoney,
+                                           &kBig5,  &kBig6, &kGarage, &kPager,    &kZone,          &kVehicle,      &kClock,  &kMoney,
                                            &kMenuItem, &kMenuHeader, &kRadio,    &kPlain};
 const int kBuiltInStyleCount = sizeof kBuiltInStyles / sizeof kBuiltInStyles[0];
 
+
+// The radar map's square: x from 40 to 134, y from 325 to 401.
+const RadarArea kRadarMap = {40, 325, 134, 401};
+
+std::string languageOfTextFile(const std::string& path) {
+    std::size_t start = path.find_last_of("/\\");
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string name;
+    for (std::size_t i = start; i < path.size() && path[i] != '.'; ++i) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+    }
+    for (const char* language : {"french", "german", "italian", "spanish"}) {
+        if (name == language) return language;
+    }
+    return "";
+}
+
+TextStyle styleInLanguage(const TextStyle& style, const std::string& language) {
+    TextStyle scaled = style;
+    const bool french = language == "french", german = language == "german", italian = language == "italian",
+               spanish = language == "spanish";
+    if (style.name == "help" && german) {
+        scaled.scaleX = 0.442;
+        scaled.scaleY = 0.935;
+    } else if (style.name == "mission-title" && (french || spanish)) {
+        scaled.scaleX = 0.884;
+        scaled.scaleY = 1.36;
+    } else if (style.name == "wasted" && (french || german)) {
+        scaled.scaleX = 1.4;
+        scaled.scaleY = 1.4;
+    } else if (style.name == "zone" && spanish) {
+        scaled.scaleX = 0.96;
+    } else if (style.name == "vehicle" && (italian || spanish)) {
+        scaled.scaleX = 1.02;
+    }
+    return scaled;
+}

@@ -13,6 +13,7 @@ const runPreview = latestWins(async (request) => {
     drawPreview();
     $('preview').setAttribute('aria-label', request.label);
     saySkipped(Number(headers.get('X-Glyphstudio-Skipped') || '0'), headers.get('X-Glyphstudio-Skipped-Characters') || '');
+    sayPreviewHangs(headers.get('X-Glyphstudio-Hangs') === '1');
     state.previewsDrawn += 1;
     document.body.dataset.previews = String(state.previewsDrawn);
     document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
@@ -52,6 +53,7 @@ function schedulePreview() {
   if (missing.length > 0) {
     $('preview-error').classList.add('hidden');
     $('preview-skipped').classList.add('hidden');
+    $('preview-hangs').classList.add('hidden');
     $('preview-missing').textContent = state.folder.textures
       ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
       : 'No models/fonts.txd in this folder: no preview.';

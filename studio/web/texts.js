@@ -5,17 +5,17 @@
 
 const SHOWN_ENTRIES = 300;   // rows of the entry list; a search finds the rest
 const SHOWN_PROBLEMS = 300;
-const CHECKED_STYLES = ['help', 'subtitle'];  // the boxes every text is checked in
 // The style a font is seen in when the Style is "the font's own".
 const OWN_STYLE = { bank: 'help', pager: 'pager', heading: 'menu-item' };
 
 const texts = {
   file: null,        // the open GXT's name, or null
-  entries: [],       // { key, codes }, in file order
+  entries: [],       // { key, codes, uses, style, printed }, in file order
   unseen: 0,         // entries past what the game reads
   counts: new Map(),  // code → how often the texts use it
   shownKey: null,    // the entry drawn in the preview, or null for the typed text
-  check: null,       // the program's last check: { texts, codes, hangs }
+  check: null,       // the program's last check: { texts, codes, hangs, text }
+  problemsFile: null,  // the Problems list as the text file the page saves
   labels: null,      // the entries' texts as characters, under labelsMap
   labelsMap: null,
 };
@@ -28,11 +28,19 @@ function styleFonts() {
   return fonts;
 }
 
-// The style the preview draws in, or null for the texture's own pixels.
+// The entry shown in the preview, or undefined.
+function shownEntry() {
+  return texts.shownKey === null ? undefined : texts.entries.find((entry) => entry.key === texts.shownKey);
+}
+
+// The style the preview draws in, or null for the texture's own pixels: an
+// entry in the style of its use, unless a style is chosen.
 function previewStyle() {
   const choice = $('text-style').value;
   if (choice === 'none' || choice === '') return null;
   if (choice !== 'auto') return choice;
+  const entry = texts.file ? shownEntry() : undefined;
+  if (entry && entry.style) return entry.style;
   return OWN_STYLE[chosenPreviewFont()] || null;
 }
 
@@ -76,13 +84,15 @@ function labelOfCodes(codes) {
   return label;
 }
 
+// An entry as the game prints it where it prints it: key names and numbers in place.
 function entryLabels() {
   if (texts.labels === null || texts.labelsMap !== state.map) {
-    // Entries that share a text share its codes and its label, made once.
+    // Entries that share a text share its label, made once.
     const made = new Map();
     texts.labels = texts.entries.map((entry) => {
-      if (!made.has(entry.codes)) made.set(entry.codes, labelOfCodes(entry.codes));
-      return made.get(entry.codes);
+      const shown = entry.printed || entry.codes;
+      if (!made.has(shown)) made.set(shown, labelOfCodes(shown));
+      return made.get(shown);
     });
     texts.labelsMap = state.map;
   }
@@ -133,8 +143,9 @@ function renderEntries() {
     if (query === '' || entry.key.toLowerCase().includes(query) || labelMatches(labels[i])) found.push(i);
   });
   for (const i of found.slice(0, SHOWN_ENTRIES)) {
-    const key = texts.entries[i].key;
-    const row = entryRow(key, labels[i], '', () => showEntry(key));
+    const { key, uses } = texts.entries[i];
+    const row = entryRow(key, labels[i], uses && uses.length > 0 ? uses.join(' ') : 'not shown by the game',
+      () => showEntry(key));
     if (key === texts.shownKey) row.firstChild.setAttribute('aria-current', 'true');
     list.appendChild(row);
   }
@@ -164,13 +175,21 @@ async function openGxt(name) {
   texts.shownKey = null;
   texts.check = null;
   texts.labels = null;
+  saveableProblems();
   if (name !== '') {
     try {
       const answer = await api.gxt(name);
       texts.file = answer.file;
-      // An entry with "sameAs" has the codes of the earlier entry it names.
-      texts.entries = answer.entries.map((entry) => (
-        entry.sameAs === undefined ? entry : { key: entry.key, codes: answer.entries[entry.sameAs].codes }));
+      // An entry with "sameAs" has the codes of the earlier entry it names,
+      // and its printed text where both are printed in one style.
+      texts.entries = answer.entries.map((entry) => {
+        if (entry.sameAs === undefined) return entry;
+        const first = answer.entries[entry.sameAs];
+        const shared = { ...entry, codes: first.codes };
+        delete shared.sameAs;
+        if (first.printed !== undefined && first.style === entry.style) shared.printed = first.printed;
+        return shared;
+      });
       texts.unseen = answer.unseen;
       texts.counts = new Map(answer.counts);
     } catch (failure) {
@@ -192,14 +211,9 @@ const FINDING_WORDS = {
   hangs: 'would hang the game',
   lines: 'has too many lines',
   offscreen: 'has glyphs off the screen',
+  radar: 'covers the radar',
+  overflow: 'passes the game\'s 255-character buffer',
 };
-
-function checkedStyles() {
-  const styles = CHECKED_STYLES.slice();
-  const chosen = previewStyle();
-  if (chosen && !styles.includes(chosen)) styles.push(chosen);
-  return styles;
-}
 
 let checksDone = 0;
 const runTextCheck = latestWins(async (request) => {
@@ -212,21 +226,48 @@ const runTextCheck = latestWins(async (request) => {
     texts.check = null;
     failed('Check', failure);
   }
+  saveableProblems();
   checksDone += 1;
   document.body.dataset.checks = String(checksDone);
   renderProblems();
   render();
 });
 
-// Checks the open text file with the widths as they are now.
+// Checks the open text file with the widths as they are now, each text where
+// the game prints it.
 function scheduleTextCheck() {
   if (!texts.file) return;
-  runTextCheck({ fonts: copyTable(state.fonts), gxt: texts.file, styles: checkedStyles() });
+  runTextCheck({ fonts: copyTable(state.fonts), gxt: texts.file });
 }
 
 function findingDetail(finding) {
   const lines = `${finding.lines} line${finding.lines === 1 ? '' : 's'}`;
-  return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style} (${lines}, widest ${finding.widest})`;
+  const use = finding.use ? ` as ${finding.use}` : '';
+  return `${FINDING_WORDS[finding.kind] || finding.kind} in ${finding.style}${use} (${lines}, widest ${finding.widest})`;
+}
+
+// The Problems list as a text file, one finding a line as Glyphlens check prints them.
+function saveableProblems() {
+  const link = $('problems-save');
+  if (link.href) URL.revokeObjectURL(link.href);
+  if (!texts.check) {
+    texts.problemsFile = null;
+    link.removeAttribute('href');
+    link.classList.add('hidden');
+    return;
+  }
+  texts.problemsFile = new Blob([texts.check.text], { type: 'text/plain' });
+  link.href = URL.createObjectURL(texts.problemsFile);
+  link.download = `${texts.file.replace(/^.*\//, '').replace(/\.gxt$/i, '')}-problems.txt`;
+  link.classList.remove('hidden');
+}
+
+// Whether the game would hang on the text the preview shows, which is then
+// drawn up to where the game stops.
+function sayPreviewHangs(hangs) {
+  const line = $('preview-hangs');
+  line.classList.toggle('hidden', !hangs);
+  line.textContent = hangs ? 'The game would hang on this text counting its lines: it is drawn up to where the game stops.' : '';
 }
 
 // What the check says of the entry shown, in the style it is shown in.
@@ -237,9 +278,12 @@ function renderShown() {
     shown.textContent = '';
     return;
   }
-  const finding = texts.check && texts.check.texts.find((item) => item.key === texts.shownKey && item.style === style);
+  const ofShown = texts.check ? texts.check.texts.filter((item) => item.key === texts.shownKey) : [];
+  const finding = ofShown.find((item) => item.style === style) || ofShown[0];
+  const entry = shownEntry();
+  const unshown = entry && entry.uses && entry.uses.length === 0 ? ' (not shown by the game)' : '';
   shown.textContent = finding ? `${texts.shownKey} ${findingDetail(finding)}.` :
-    texts.check ? `${texts.shownKey} fits in ${style}.` : '';
+    texts.check ? `${texts.shownKey} fits in ${style}${unshown}.` : '';
   shown.classList.toggle('bad', !!finding);
 }
 
@@ -277,8 +321,9 @@ function renderProblems() {
     list.appendChild(item);
   }
   const hanging = found.filter((finding) => finding.kind === 'hangs').length;
+  const unshown = texts.check.unshown ? `; ${texts.check.unshown} not shown by the game` : '';
   summary.textContent = found.length === 0 && texts.check.codes.length === 0
-    ? `No problems in ${texts.check.keys} texts, checked in ${checkedStyles().join(', ')}.`
+    ? `No problems in ${texts.check.keys} texts, each checked where the game prints it${unshown}.`
     : `${hanging} would hang the game, ${found.length - hanging} overflow` +
       (found.length > SHOWN_PROBLEMS ? ` (the first ${SHOWN_PROBLEMS} listed)` : '') + '.';
   summary.classList.toggle('bad', hanging > 0);

@@ -56,14 +56,17 @@ protected:
 }  // namespace
 
 TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyphs) {
+    // LONG as a subtitle (0.48: A 7.68) is one line of 483.84 centred at 314: from 72.08, over the
+    // radar's map (40 to 134).
     const std::string expected =
         "hangs help HANG\n"
+        "radar subtitle LONG\n"
         "lines zone LONG 2\n"
         "offscreen zone LONG\n"
-        "empty 81 1\n"
-        "zero 90 1\n"
-        "4 keys: 1 hang the game, 1 have too many lines, 1 reach off the screen; 1 characters have no glyph, 1 have "
-        "width 0\n";
+        "empty 81 1 bank\n"
+        "zero 90 1 bank\n"
+        "4 keys: 1 hang the game, 1 have too many lines, 1 reach off the screen, 1 cover the radar, 0 overflow the "
+        "game's buffer; 1 characters have no glyph, 1 have width 0\n";
     const std::string arguments = "check american.gxt --table table.txt --fonts fonts.txd --style help --style subtitle --style zone";
     ProgramRun run = runLens(folder, arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
@@ -73,21 +76,29 @@ TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyph
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, expected);
 
-    // The default styles, help and subtitle; without the dictionary no cell is looked at.
-    run = runLens(folder, "check american.gxt --table table.txt --strict");
+    // Without the dictionary no cell is looked at.
+    run = runLens(folder, "check american.gxt --table table.txt --style help --strict");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output,
               "hangs help HANG\n"
-              "zero 90 1\n"
-              "4 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen; 0 characters have no glyph, 1 have "
-              "width 0\n"
+              "zero 90 1 bank\n"
+              "4 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 1 have width 0\n"
+              "note: without --fonts, glyph cells were not looked at\n");
+    // Without --style each text is checked where the game prints it: none of these keys is.
+    run = runLens(folder, "check american.gxt --table table.txt --strict --all");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output,
+              "unshown EMPTYQ\nunshown HANG\nunshown LONG\nunshown STAR\n"
+              "4 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 0 have width 0; 4 not shown by the game\n"
               "note: without --fonts, glyph cells were not looked at\n");
 
     // Narrower W: nothing hangs, --strict passes.
     PropTable narrow = textTable();
     narrow.font[0].prop['W' - 32] = 50;  // 7 × 50 × 0.52 = 182
     writeFile(folder.file("narrow.txt"), tableText(narrow, "narrow.txt"));
-    run = runLens(folder, "check american.gxt --table narrow.txt --strict");
+    run = runLens(folder, "check american.gxt --table narrow.txt --style help --strict");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("hangs"), std::string::npos);
 }
@@ -163,7 +174,8 @@ TEST_F(LensTexts, LayoutPrintsTheQuadsTheBoxAndTheHang) {
 TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {
     // The help box over a white ground: its black at alpha 202 leaves (255 × 53 + 127) / 255 = 53;
     // a glyph's white cell in 175 at alpha 225 over the box: (175 × 225 + 53 × 30 + 127) / 255 = 161.
-    ProgramRun run = runLens(folder, "preview fonts.txd table.txt --style help --gxt american.gxt --key HANG "
+    // Go and six W (187.2) take two lines, as HANG does, and fit.
+    ProgramRun run = runLens(folder, "preview fonts.txd table.txt --style help --text \"Go WWWWWW\" "
                                      "--screen 1280x896 --ground 255,255,255 --out help.png");
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.output, "wrote help.png\n");
@@ -181,6 +193,16 @@ TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {
     // Below the box, a W over the white ground: (175 × 225 + 255 × 30 + 127) / 255 = 184.
     EXPECT_EQ(image.at(60, 139), (std::vector<unsigned>{184, 184, 184, 255}));
     EXPECT_EQ(image.at(60, 140), (std::vector<unsigned>{255, 255, 255, 255}));
+
+    // HANG's seven W hang the game: it is drawn up to the line it hangs on, without its box.
+    run = runLens(folder, "preview fonts.txd table.txt --style help --gxt american.gxt --key HANG "
+                          "--screen 1280x896 --ground 255,255,255 --out hang.png");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.output, "wrote hang.png\nhangs: the game would hang counting this text's lines; drawn up to where it stops\n");
+    const Image hang = readPng(folder.file("hang.png"));
+    EXPECT_EQ(hang.at(60, 70), (std::vector<unsigned>{184, 184, 184, 255}));  // G over the white ground
+    EXPECT_EQ(hang.at(48, 60), (std::vector<unsigned>{255, 255, 255, 255}));   // no box
+    EXPECT_EQ(hang.at(60, 120), (std::vector<unsigned>{255, 255, 255, 255}));  // no W line
 
     // The default screen is 640 × 480, the ground a dark grey-blue; a picture ground is stretched.
     run = runLens(folder, "preview fonts.txd table.txt --style zone --text Zone --out zone.png");
@@ -203,4 +225,105 @@ TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {
         EXPECT_EQ(run.errors.rfind("[Error] ", 0), 0u) << bad << ": " << run.errors;
         EXPECT_FALSE(fs::exists(folder.file("bad.png"))) << bad;
     }
+}
+
+namespace {
+
+// A small American text file with one text for each of the rules of where and how the game
+// prints its texts (uniform widths 16: the help box's line of 196 holds 23 characters at 0.52).
+std::string printedGxt() {
+    return makeGxt({
+        // A help text whose key names are short once in: NUM+ or CAPS.
+        {"EBAL_1", asciiCodes("Press ~k~~TOGGLE_SUBMISSIONS~ to start")},
+        {"AMMU", asciiCodes("Buy ammunition here")},          // help: its longest word 10 characters
+        {"CULREC", asciiCodes("CULLINGRECORDSDEBUGSTRING")},  // a debug string no use names
+        {"HELP15", asciiCodes("MOUSEAIMINGHELPWHICHTHEPCNEVERSHOWS")},  // help the PC's controls skip
+        {"M_PASS", asciiCodes("$~1~")},
+        {"WIN_INIT", {1050, 1100, ' ', 1200}},  // a Windows message box's text
+        {"FEC_PLS", asciiCodes("NUM+")},
+        {"FEC_CLK", asciiCodes("CAPS")},
+        {"FEC_ORR", asciiCodes("or")},
+    });
+}
+
+std::string summaryOf(int hangs, int unshown) {
+    return "9 keys: " + std::to_string(hangs) +
+           " hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the game's buffer; "
+           "0 characters have no glyph, 0 have width 0; " +
+           std::to_string(unshown) + " not shown by the game; 1 shown only in Windows' message boxes, not checked\n";
+}
+
+}  // namespace
+
+TEST_F(LensTexts, CheckLooksAtEachTextAsTheGamePrintsItWhereItPrintsIt) {
+    writeFile(folder.file("american.gxt"), printedGxt());
+    writeFile(folder.file("game.txt"), tableText(testsamples::uniformTable(16), "game.txt"));
+    PropTable wide = testsamples::uniformTable(16);
+    for (std::uint16_t& width : wide.font[0].prop) width = 48;
+    wide.font[0].unprop = 48;
+    writeFile(folder.file("wide.txt"), tableText(wide, "wide.txt"));
+    const std::string note = "note: without --fonts, glyph cells were not looked at\n";
+
+    // With the game's widths nothing hangs where the game shows it.
+    ProgramRun run = runLens(folder, "check american.gxt --table game.txt --strict");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.output, summaryOf(0, 2) + note);
+    run = runLens(folder, "check american.gxt --table game.txt --all");
+    EXPECT_EQ(run.output, "unshown CULREC\nunshown HELP15\n" + summaryOf(0, 2) + note);
+    // BANK's widths three times over (24.96 a character in the help box): only ammunition (249.6)
+    // no longer fits; EBAL_1's words are at most five characters once its key names are in.
+    run = runLens(folder, "check american.gxt --table wide.txt --strict");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, "hangs help AMMU use help\n" + summaryOf(1, 2) + note);
+
+    // --style keeps every text in that style, printed as its own command prints it.
+    run = runLens(folder, "check american.gxt --table game.txt --style help");
+    EXPECT_EQ(run.output,
+              "hangs help CULREC\nhangs help HELP15\n"
+              "9 keys: 2 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 0 have width 0; 1 shown only in Windows' message boxes, not "
+              "checked\n" + note);
+
+    // A mod's own uses: CULREC in the help box hangs it.
+    writeFile(folder.file("mod.uses"), "# a mod's script\nCULREC help subtitle\n");
+    run = runLens(folder, "check american.gxt --table game.txt --uses mod.uses");
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), "hangs help CULREC use help\n");
+    writeFile(folder.file("bad.uses"), "CULREC help\nAMMU shout\n");
+    run = runLens(folder, "check american.gxt --table game.txt --uses bad.uses");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "[Error] bad.uses: line 2: not a use: shout (see the README's uses files)\n");
+    run = runLens(folder, "check american.gxt --table game.txt --number 12x");
+    EXPECT_EQ(run.exitStatus, 2);
+
+    // The texts as printed: key names, numbers; the rest as stored.
+    run = runLens(folder, "gxt american.gxt --printed");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find("EBAL_1\tPress NUM+ or CAPS to start\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("M_PASS\t$-1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("CULREC\tCULLINGRECORDSDEBUGSTRING\n"), std::string::npos) << run.output;
+    run = runLens(folder, "gxt american.gxt --printed --number -1500");
+    EXPECT_NE(run.output.find("M_PASS\t$-1500\n"), std::string::npos) << run.output;
+    run = runLens(folder, "layout --style help --table game.txt --gxt american.gxt --key EBAL_1");
+    // 22 characters (183.04) and the 5 of start: 224.64 > 196.
+    EXPECT_EQ(run.output,
+              "line 1 at 26, 28, length 183.04: Press NUM+ or CAPS to \nline 2 at 26, 47.8, length 41.6: start\n"
+              "box 22, 28 to 222, 71.6\nhangs: no\n");
+}
+
+TEST_F(LensTexts, ALongSubtitleCoversTheRadar) {
+    // Subtitles at 0.48 (7.68 a character) centred at 314. Ten words of five and their nine
+    // spaces, 59 characters: 453.12, from 87.44, over the map (to 134); seven and six spaces,
+    // 41: 314.88, from 156.56.
+    std::string ten, seven;
+    for (int i = 0; i < 10; ++i) ten += std::string(i > 0 ? " " : "") + "AAAAA";
+    for (int i = 0; i < 7; ++i) seven += std::string(i > 0 ? " " : "") + "AAAAA";
+    writeFile(folder.file("american.gxt"), makeGxt({{"AMMU_A", asciiCodes(ten)}, {"AMMU_B", asciiCodes(seven)}}));
+    writeFile(folder.file("game.txt"), tableText(testsamples::uniformTable(16), "game.txt"));
+    const ProgramRun run = runLens(folder, "check american.gxt --table game.txt --strict");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.output,
+              "radar subtitle AMMU_A use subtitle\n"
+              "2 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 1 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 0 have width 0; 0 not shown by the game\n"
+              "note: without --fonts, glyph cells were not looked at\n");
 }

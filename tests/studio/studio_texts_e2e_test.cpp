@@ -82,14 +82,16 @@ std::string checkLines(const json::value& answer, const char* font) {
     std::string lines;
     for (const json::value& finding : answer.at("texts").as_array()) {
         const std::string kind(finding.at("kind").as_string());
-        lines += kind + " " + std::string(finding.at("style").as_string()) + " " + std::string(finding.at("key").as_string());
-        if (kind == "lines") lines += " " + std::to_string(finding.at("lines").as_int64());
-        lines += "\n";
+        std::string line = kind + " " + std::string(finding.at("style").as_string()) + " " + std::string(finding.at("key").as_string());
+        if (kind == "lines") line += " " + std::to_string(finding.at("lines").as_int64());
+        if (!finding.at("use").as_string().empty()) line += " use " + std::string(finding.at("use").as_string());
+        EXPECT_EQ(finding.at("line").as_string(), line);
+        lines += line + "\n";
     }
     for (const json::value& code : answer.at("codes").as_array()) {
         if (code.at("font").as_string() != font) continue;
         lines += std::string(code.at("kind").as_string()) + " " + std::to_string(code.at("code").as_int64()) + " " +
-                 std::to_string(code.at("count").as_int64()) + "\n";
+                 std::to_string(code.at("count").as_int64()) + " " + font + "\n";
     }
     return lines;
 }
@@ -117,14 +119,14 @@ TEST_F(StudioTexts, TextFilesAreListedFromTheFolderAndItsTextFolderAndNoOtherIsR
     const json::value listing = json::parse(folder.body);
     EXPECT_EQ(json::serialize(listing.at("texts")), "[\"Text/american.gxt\",\"broken.gxt\",\"main.gxt\"]");
     EXPECT_EQ(json::serialize(listing.at("styles").at(0)), "{\"name\":\"help\",\"font\":\"bank\"}");
-    EXPECT_EQ(listing.at("styles").as_array().size(), 16u);
+    EXPECT_EQ(listing.at("styles").as_array().size(), 18u);
 
     // Keys in file order, 16-bit codes as they are, every code counted.
     const HttpAnswer main = request("GET", "/api/gxt?file=main.gxt");
     ASSERT_EQ(main.status, 200) << main.body;
     EXPECT_EQ(main.body,
-              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32]},"
-              "{\"key\":\"ZED\",\"codes\":[72,105,128]}],\"unseen\":0,"
+              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32],\"uses\":[]},"
+              "{\"key\":\"ZED\",\"codes\":[72,105,128],\"uses\":[]}],\"unseen\":0,"
               "\"counts\":[[5,1],[32,1],[72,1],[105,1],[128,1],[1026,1]]}");
     EXPECT_EQ(request("GET", "/api/gxt?file=Text%2Famerican.gxt").status, 200);
 
@@ -185,12 +187,14 @@ TEST_F(StudioTexts, KeysSharingOneTextAreSentOnceAndCheckedLikeGlyphlens) {
     const json::array& entries = read.at("entries").as_array();
     ASSERT_EQ(entries.size(), 10000u);
     EXPECT_EQ(entries[0].at("codes").as_array().size(), 30000u);
-    EXPECT_EQ(json::serialize(entries[9999]), "{\"key\":\"K9999\",\"sameAs\":0}");
+    EXPECT_EQ(json::serialize(entries[9999]), "{\"key\":\"K9999\",\"uses\":[],\"sameAs\":0}");
     EXPECT_EQ(json::serialize(read.at("counts")), "[[87,300000000]]");
 
-    const ProgramRun lens = runLens(folder_, "check shared.gxt --table now.txt");
+    // Every key in the help box and the subtitles, as no use names them.
+    const ProgramRun lens = runLens(folder_, "check shared.gxt --table now.txt --style help --style subtitle");
     ASSERT_EQ(lens.exitStatus, 0) << lens.errors;
-    const json::value check = post("/api/check", "{\"fonts\":" + fontsJson(textTable()) + ",\"gxt\":\"shared.gxt\"}");
+    const json::value check = post("/api/check", "{\"fonts\":" + fontsJson(textTable()) +
+                                                     ",\"gxt\":\"shared.gxt\",\"styles\":[\"help\",\"subtitle\"]}");
     EXPECT_EQ(check.at("keys").as_int64(), 10000);
     EXPECT_EQ(checkLines(check, "bank"), withoutLastLine(withoutLastLine(lens.output)));
     EXPECT_NE(lens.output.find("hangs help K9999\n"), std::string::npos);
@@ -286,16 +290,23 @@ TEST_F(StudioTexts, TheCheckFindsWhatGlyphlensCheckFindsWithTheWidthsGiven) {
             const json::value answer =
                 post("/api/check", "{\"fonts\":" + fontsJson(textTable(w)) + ",\"gxt\":\"Text/american.gxt\"" + styles + "}");
             EXPECT_EQ(checkLines(answer, "bank"), withoutLastLine(lens.output)) << "W " << w << styles;
-            EXPECT_NE(lens.output.find("empty 81 1\nempty 1026 1\nzero 90 1\n"), std::string::npos) << lens.output;
+            // The Problems list saved as a text file: check's own lines.
+            EXPECT_EQ(answer.at("text").as_string(), lens.output);
+            if (*styles != '\0') {
+                EXPECT_NE(lens.output.find("empty 81 1 bank\nempty 1026 1 bank\nzero 90 1 bank\n"), std::string::npos)
+                    << lens.output;
+            }
             EXPECT_EQ(answer.at("hangs").as_bool(), lens.output.find("hangs help HANG") != std::string::npos);
             EXPECT_EQ(answer.at("keys").as_int64(), 3);
         }
     }
     // The widest line is the hanging word's own: 7 × 60 × 0.52.
-    const json::value answer = post("/api/check", "{\"fonts\":" + fontsJson(textTable()) + ",\"gxt\":\"Text/american.gxt\"}");
+    const json::value answer =
+        post("/api/check", "{\"fonts\":" + fontsJson(textTable()) + ",\"gxt\":\"Text/american.gxt\",\"styles\":[\"help\"]}");
     ASSERT_EQ(answer.at("texts").as_array().size(), 1u);
     EXPECT_EQ(json::serialize(answer.at("texts").at(0)),
-              "{\"kind\":\"hangs\",\"style\":\"help\",\"key\":\"HANG\",\"lines\":2,\"widest\":2.184E2}");
+              "{\"kind\":\"hangs\",\"style\":\"help\",\"key\":\"HANG\",\"use\":\"\",\"lines\":2,\"widest\":2.184E2,"
+              "\"line\":\"hangs help HANG\"}");
 
     const char* const refused[] = {
         "",

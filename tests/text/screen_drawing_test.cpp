@@ -203,3 +203,42 @@ TEST(ScreenDrawing, ScreenSizesAndGroundColoursAreRead) {
         EXPECT_FALSE(parseGroundColour(bad, colour)) << bad;
     }
 }
+
+TEST(ScreenDrawing, ANegativeShadowLiesUpAndLeftOfItsGlyph) {
+    // The menu item's black layer: the shadow quad 2 px up and left, 98.25 … 106.25 × 48.5 … 53.5.
+    // (104, 49) is the shadow's alone: its glyph's (106, 51), alpha 255, in black.
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    TextStyle style = quarterStyle();
+    style.colour.a = 255;
+    style.shadowPx = -2;
+    style.shadowColour = {0, 0, 0, 255};
+    Canvas canvas{};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'A'}, style, table), style, table, gradientTexture(), canvas);
+    EXPECT_EQ(pixel(canvas, 104, 49), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(canvas, 105, 51), (std::vector<int>{0, 50, 50}));  // the glyph over it
+    EXPECT_EQ(pixel(canvas, 108, 55), kGround);
+}
+
+TEST(ScreenDrawing, AGlyphBelowTheScreensWidthInYIsNotDrawn) {
+    // The game's cull compares a glyph's y with the screen's width: on a screen 640 wide and
+    // 1000 high, y 250 (558 px) is drawn, y 300 (669.6 px) not, though the screen is taller.
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 20;
+    TextStyle style = quarterStyle();
+    style.colour.a = 255;
+    const auto drawnAt = [&](double y) {
+        style.y = {y, 0};
+        Canvas canvas{};
+        fillGround(canvas, 640, 1000, kStreetGround);
+        drawTextLayout(layoutText({'A'}, style, table, pixelSizeOf(640, 1000)), style, table, gradientTexture(), canvas);
+        for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) {
+            if (canvas.rgba[i + 1] != kGround[1]) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawnAt(250));
+    EXPECT_FALSE(drawnAt(300));
+    EXPECT_FALSE(drawnAt(0));
+}

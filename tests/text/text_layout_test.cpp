@@ -104,10 +104,10 @@ TEST(TextLayout, LinesAndGlyphsAreWhereTheGameRulesPutThem) {
         // Line width 600 − 560 = 40: AA+space 25; BB 55 > 40. Placed at 600 − length.
         {"right-justified, the line width x − rightJustifyWrap", right(600, 560), "AA BB",
          {{575, 50, {{'A', 575}, {'A', 585}, {' ', 595}}}, {570, 68, {{'B', 570}, {'B', 585}}}}},
-        // A A A+space = 45 fits (145 ≤ 150), BB 175 does not. Extra per space (150 − 45) / (3 − 1) = 52.5;
-        // the last line gets none.
-        {"justified: a non-final line's spaces get (wrapX − length) / (words − 1)", justified(150), "A A A BB",
-         {{100, 50, {{'A', 100}, {' ', 110}, {'A', 167.5}, {' ', 177.5}, {'A', 235}, {' ', 245}}},
+        // A A A+space = 45 fits (145 ≤ 150), BB 175 does not. The pen ends at 100 + 45: extra per space
+        // (150 − 145) / (3 − 1) = 2.5; the last line gets none.
+        {"justified: a non-final line's spaces get (wrapX − pen x) / (words − 1)", justified(150), "A A A BB",
+         {{100, 50, {{'A', 100}, {' ', 110}, {'A', 117.5}, {' ', 127.5}, {'A', 135}, {' ', 145}}},
           {100, 68, {{'B', 100}, {'B', 115}}}}},
         // WWWWW (100) does not fit after A; on its own line it is placed whole, overflowing.
         {"a word longer than the line", left(140), "A WWWWW A",
@@ -115,9 +115,11 @@ TEST(TextLayout, LinesAndGlyphsAreWhereTheGameRulesPutThem) {
           {100, 68, {{'W', 100}, {'W', 120}, {'W', 140}, {'W', 160}, {'W', 180}, {' ', 200}}},
           {100, 86, {{'A', 100}}}}},
         {"a double space: an empty word between", left(1000), "A  A", {{100, 50, {{'A', 100}, {' ', 110}, {' ', 115}, {'A', 120}}}}},
-        // AB+space: length 30, so centred at 320 − 15.
-        {"a trailing space counts in the line's length", centred(320, 1000), "AB ",
-         {{305, 50, {{'A', 305}, {'B', 315}, {' ', 330}}}}},
+        // The text's final space is dropped before layout: AB, length 25, centred at 320 − 12.5.
+        {"a text's final space is dropped", centred(320, 1000), "AB ", {{307.5, 50, {{'A', 307.5}, {'B', 317.5}}}}},
+        // A non-final line's trailing space counts: AA+space 25 at 320 − 12.5, then B.
+        {"a non-final line's trailing space counts in its length", centred(320, 30), "AA B",
+         {{307.5, 50, {{'A', 307.5}, {'A', 317.5}, {' ', 327.5}}}, {312.5, 68, {{'B', 312.5}}}}},
         {"tokens take no width; ~n~ breaks no line", left(1000), "~r~A~n~B~w~ A",
          {{100, 50, {{'A', 100}, {'B', 110}, {' ', 125}, {'A', 130}}}}},
         // After a token's closing ~ the next character is taken as it is: the second token's ~ draws.
@@ -322,4 +324,107 @@ TEST(TextStyles, EveryBuiltInStyleIsThere) {
     EXPECT_TRUE(builtInStyle("menu-item")->countsLines);
     EXPECT_EQ(builtInStyle("zone")->maxLines, 1);
     EXPECT_EQ(builtInStyle("help")->maxLines, 0);
+}
+
+// The game's own layout code differs from the rules above in a few ways; each
+// case here is one of them, worked out by hand from the game's arithmetic.
+TEST(TextLayout, CodesPastAFontsWidthsReadTheNextFontsRow) {
+    PropTable table = layoutTable();
+    table.font[2].prop['A' - 32] = 27;  // HEADING
+    table.font[2].unprop = 19;
+    TextStyle bank = left(1000);
+    TextStyle heading = bank;
+    heading.font = 2;
+    const struct {
+        int code;
+        const TextStyle& style;
+        int width;
+    } cases[] = {
+        {'A', bank, 20},
+        {224, bank, 16},             // index 192: BANK's unproportional width
+        {225 + ('A' - 32), bank, 12},  // PAGER's A
+        {224 + 193, bank, 16},       // PAGER's unproportional width
+        {418 + ('A' - 32), bank, 27},  // HEADING's A
+        {224 + 2 * 193, bank, 19},
+        {225 + 2 * 193, bank, 0},    // past the three fonts
+        {224 + ('A' - 32), heading, 0},
+        {31, bank, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(widthOfCode(c.code, c.style, table), c.width) << c.code;
+    // Not proportional: every code the unproportional width, past the table too.
+    EXPECT_EQ(widthOfCode(300, unproportional(), table), 16);
+    const TextLayout layout = layoutText({'A', 258, 'A'}, bank, table);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(layout.lines[0].glyphs[2].x, 100 + 10 + 6);
+}
+
+TEST(TextLayout, AWordFitsAsTheGameAddsInSinglePrecision) {
+    // A and its nine-A neighbour are 0.1 and 0.9 at scale 0.1 (space 0): exactly 1, the line's
+    // width; in single precision 0.1f + 9 × 0.1f = 1.00000012 > 1, so the game breaks the line.
+    PropTable table{};
+    table.font[0].prop['A' - 32] = 1;
+    TextStyle style = centred(320, 1);
+    style.scaleX = 0.1;
+    EXPECT_EQ(layoutText(codes("A AAAAAAAAA"), style, table).lines.size(), 2u);
+    style.centreSize = 1.0000002;
+    EXPECT_EQ(layoutText(codes("A AAAAAAAAA"), style, table).lines.size(), 1u);
+}
+
+TEST(TextLayout, RightAlignedCountedLinesMeasureFromZeroAgainstWrapX) {
+    // Right edge 600, wrapX 200: the counter starts at 0, so a word hangs only past 200
+    // (ten W: 200; eleven: 220), not past wrapX − x (−400).
+    TextStyle style = right(600, 560);
+    style.wrapX = {200, 0};
+    style.countsLines = true;
+    EXPECT_FALSE(layoutText(codes("A WWWWWWWWWW"), style, layoutTable()).hangs);
+    EXPECT_TRUE(layoutText(codes("A WWWWWWWWWWW"), style, layoutTable()).hangs);
+}
+
+TEST(TextLayout, AnEmptyHelpTextIsABoxOfNoLines) {
+    const TextLayout layout = layoutText(codes(" "), *builtInStyle("help"), layoutTable());
+    EXPECT_TRUE(layout.lines.empty());
+    ASSERT_TRUE(layout.hasBox);
+    EXPECT_DOUBLE_EQ(layout.box[1], 28);
+    EXPECT_DOUBLE_EQ(layout.box[3], 28 + 4);  // zero lines and the 4 px margin
+    EXPECT_FALSE(layout.hangs);
+}
+
+TEST(TextLayout, ThePagerShowsItsFirstEightCharacters) {
+    const TextLayout layout = layoutText(codes("AAAA AAAAAA"), *builtInStyle("pager"), layoutTable());
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(layout.lines[0].glyphs.size(), 8u);  // AAAA, the space, AAA
+}
+
+TEST(TextLayout, TheLanguageScalesFiveStyles) {
+    EXPECT_EQ(languageOfTextFile("TEXT/German.GXT"), "german");
+    EXPECT_EQ(languageOfTextFile("c:\\game\\text\\spanish.gxt"), "spanish");
+    EXPECT_EQ(languageOfTextFile("american.gxt"), "");
+    EXPECT_EQ(languageOfTextFile("russian.gxt"), "");
+    const struct {
+        const char* style;
+        const char* language;
+        double scaleX, scaleY;
+    } cases[] = {
+        {"help", "german", 0.442, 0.935},        {"help", "french", 0.52, 1.1},
+        {"mission-title", "french", 0.884, 1.36}, {"mission-title", "spanish", 0.884, 1.36},
+        {"mission-title", "german", 1.04, 1.6},   {"wasted", "french", 1.4, 1.4},
+        {"wasted", "german", 1.4, 1.4},           {"wasted", "italian", 2.0, 2.0},
+        {"zone", "spanish", 0.96, 1.2},           {"vehicle", "italian", 1.02, 1.2},
+        {"vehicle", "spanish", 1.02, 1.2},        {"vehicle", "", 1.2, 1.2},
+        {"subtitle", "german", 0.48, 1.12},
+    };
+    for (const auto& c : cases) {
+        const TextStyle scaled = styleInLanguage(*builtInStyle(c.style), c.language);
+        EXPECT_DOUBLE_EQ(scaled.scaleX, c.scaleX) << c.style << " " << c.language;
+        EXPECT_DOUBLE_EQ(scaled.scaleY, c.scaleY) << c.style << " " << c.language;
+    }
+}
+
+TEST(TextLayout, MenuItemsDrawTheirBlackLayerUpAndLeftOfTheText) {
+    const TextStyle& item = *builtInStyle("menu-item");
+    EXPECT_DOUBLE_EQ(item.x.units, 321);
+    EXPECT_DOUBLE_EQ(item.y.units, 115);
+    EXPECT_DOUBLE_EQ(item.shadowPx, -1);  // the black layer at (320, 114)
+    // WASTED sets no wrap: it keeps the clock's right-justify wrap, 0.
+    EXPECT_DOUBLE_EQ(builtInStyle("wasted")->rightJustifyWrap, 0);
 }

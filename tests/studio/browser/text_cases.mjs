@@ -27,13 +27,22 @@ function fittingWs(w) {
 function writeTexts(folder) {
   const w = sampleFonts(folder)[0].prop[W];
   fs.mkdirSync(path.join(folder, 'TEXT'));
+  // Keys the game prints where it prints them: help texts, subtitles, the key names
+  // (menu items), and a debug string it never shows, which would hang the help box.
   writeGxt(path.join(folder, GXT), {
-    HELP1: 'Drive to the marked spot on the map before the time runs out.',
-    SUB1: 'Hello there, how are you?',
-    WORD: `Go ${'W'.repeat(fittingWs(w))}`,
-    ZED: 'Zoom',
+    AMMU: 'Drive to the marked spot on the map before the time runs out.',
+    AMMU_A: 'Hello there, how are you?',
+    EBAL_1: `Go ${'W'.repeat(fittingWs(w))}`,
+    AMMU_B: 'Zoom',
+    ATUTOR: 'Press ~k~~PED_FIREWEAPON~ to fire',
+    CULREC: 'W'.repeat(3 * fittingWs(w)),
+    FEC_ORR: 'or',
+    FEC_LCT: 'LCTRL',
+    FEC_MSL: 'LMB',
+    FEC_NMN: 'NUM~1~',
   });
 }
+const TEXT_COUNT = 10;
 
 const checksDone = (page) => counted(page, 'checks');
 
@@ -43,7 +52,8 @@ async function newCheck(page, count) { await newCount(page, 'checks', count); }
 async function openGxt(page) {
   const checks = await checksDone(page);
   await page.select('#gxt-choice', GXT);
-  await page.waitForFunction(() => document.querySelectorAll('#gxt-entries li').length === 4, { timeout: 15000 });
+  await page.waitForFunction((count) => document.querySelectorAll('#gxt-entries li').length === count, { timeout: 15000 },
+    TEXT_COUNT);
   await newCheck(page, checks);
 }
 
@@ -79,18 +89,25 @@ export function textCases(browserName) {
       assert.ok(await s.page.$eval('#preview', (canvas) => canvas.classList.contains('screen')), 'the screen frame');
 
       await openGxt(s.page);
-      assert.match(await text(s.page, '#gxt-summary'), /^4 texts\./);
+      assert.match(await text(s.page, '#gxt-summary'), new RegExp(`^${TEXT_COUNT} texts\\.`));
+      // A text is listed as the game prints it: the key names of the default controls in place.
+      assert.equal(await s.page.$eval('#gxt-entries button[data-key="ATUTOR"] .text', (span) => span.textContent),
+        'Press NUM0, LCTRL or LMB to fire');
+      assert.equal(await s.page.$eval('#gxt-entries button[data-key="CULREC"] .detail', (span) => span.textContent),
+        'not shown by the game');
       await s.page.type('#gxt-search', 'MARKED spot');
-      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['HELP1']);
+      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['AMMU']);
       await s.page.$eval('#gxt-search', (input) => { input.value = ''; });
-      await s.page.type('#gxt-search', 'sub');
-      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['SUB1']);
-      assert.match(await text(s.page, '#gxt-summary'), /^1 of 4 texts match/);
+      await s.page.type('#gxt-search', 'ammu_a');
+      assert.deepEqual(await shownKeys(s.page, 'gxt-entries'), ['AMMU_A']);
+      assert.match(await text(s.page, '#gxt-summary'), new RegExp(`^1 of ${TEXT_COUNT} texts match`));
 
+      // An entry is drawn in the style of its use: AMMU_A is a subtitle.
       let drawn = await previewsDrawn(s.page);
-      await s.page.click('#gxt-entries button[data-key="SUB1"]');
-      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ style: 'help', screen: '640x480', gxt: GXT, key: 'SUB1' }));
-      assert.equal(await s.page.$eval('#gxt-entries button[data-key="SUB1"]', (b) => b.getAttribute('aria-current')), 'true');
+      await s.page.click('#gxt-entries button[data-key="AMMU_A"]');
+      assert.equal(await newPreview(s.page, drawn),
+        await drawnByProgram({ style: 'subtitle', screen: '640x480', gxt: GXT, key: 'AMMU_A' }));
+      assert.equal(await s.page.$eval('#gxt-entries button[data-key="AMMU_A"]', (b) => b.getAttribute('aria-current')), 'true');
 
       drawn = await previewsDrawn(s.page);
       await s.page.select('#text-style', 'subtitle');
@@ -99,7 +116,7 @@ export function textCases(browserName) {
       await s.page.select('#text-screen', '1024x768');
       const subtitle = await newPreview(s.page, drawn);
       assert.match(subtitle, /^1024x768 /);
-      assert.equal(subtitle, await drawnByProgram({ style: 'subtitle', screen: '1024x768', gxt: GXT, key: 'SUB1' }));
+      assert.equal(subtitle, await drawnByProgram({ style: 'subtitle', screen: '1024x768', gxt: GXT, key: 'AMMU_A' }));
 
       // Typing a text of one's own shows it instead, in the same style and screen.
       drawn = await previewsDrawn(s.page);
@@ -124,7 +141,9 @@ export function textCases(browserName) {
       const fonts = sampleFonts(s.folder);
       await openGxt(s.page);
       assert.deepEqual(await shownKeys(s.page, 'problems'), []);
-      assert.match(await text(s.page, '#problems-summary'), /^No problems in 4 texts/);
+      // Each text where the game prints it: the debug string is not a problem.
+      assert.match(await text(s.page, '#problems-summary'),
+        new RegExp(`^No problems in ${TEXT_COUNT} texts, each checked where the game prints it; 1 not shown by the game\\.`));
 
       // The characters the texts use are marked in the grid: W is, Q is not.
       const USED = [127, 209, 255];
@@ -136,28 +155,38 @@ export function textCases(browserName) {
       let width = fonts[0].prop[W];
       assert.equal(await selectedWidth(s.page), width);
       // Shift+Up widens by 5 a press, until the word no longer fits its line.
-      for (let press = 0; press < 10 && !(await shownKeys(s.page, 'problems')).includes('WORD'); ++press) {
+      for (let press = 0; press < 10 && !(await shownKeys(s.page, 'problems')).includes('EBAL_1'); ++press) {
         const checks = await checksDone(s.page);
         await withKey(s.page, 'Shift', () => s.page.keyboard.press('ArrowUp'));
         width += 5;
         await newCheck(s.page, checks);
       }
-      assert.deepEqual(await shownKeys(s.page, 'problems'), ['WORD']);
+      assert.deepEqual(await shownKeys(s.page, 'problems'), ['EBAL_1']);
       assert.equal(await selectedWidth(s.page), width);
       const words = fittingWs(fonts[0].prop[W]);
       assert.ok(words * width * HELP_SCALE > HELP_LINE && words * (width - 5) * HELP_SCALE <= HELP_LINE,
         `the word of ${words} W hangs from width ${width} on`);
-      assert.match(await text(s.page, '#problems'), /WORD\s*would hang the game in help \(2 lines, widest [0-9.]+\)/);
+      assert.match(await text(s.page, '#problems'), /EBAL_1\s*would hang the game in help as help \(2 lines, widest [0-9.]+\)/);
       assert.match(await text(s.page, '#problems-summary'), /^1 would hang the game/);
+      // Saved as a text file: one finding a line, as Glyphlens check prints them. (The page's own
+      // rules keep a test from fetching the link's blob: its file is read as the link holds it.)
+      const saved = await s.page.$eval('#problems-save', async (link) => ({
+        name: link.download, text: await texts.problemsFile.text(), shown: !link.classList.contains('hidden'),
+        linked: link.href.startsWith('blob:') }));
+      assert.ok(saved.linked);
+      assert.equal(saved.name, 'american-problems.txt');
+      assert.ok(saved.shown);
+      assert.match(saved.text, /^hangs help EBAL_1 use help\n10 keys: 1 hang the game, .*; 1 not shown by the game\n$/);
 
       // Clicking it shows it in its style.
       const widened = copyFonts(fonts);
       widened[0].prop[W] = width;
       const drawn = await previewsDrawn(s.page);
-      await s.page.click('#problems button[data-key="WORD"]');
+      await s.page.click('#problems button[data-key="EBAL_1"]');
       assert.equal(await newPreview(s.page, drawn), await previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview',
-        { fonts: widened, style: 'help', screen: '640x480', gxt: GXT, key: 'WORD' })));
-      assert.match(await text(s.page, '#gxt-shown'), /^WORD would hang the game in help/);
+        { fonts: widened, style: 'help', screen: '640x480', gxt: GXT, key: 'EBAL_1' })));
+      assert.match(await text(s.page, '#gxt-shown'), /^EBAL_1 would hang the game in help/);
+      assert.match(await text(s.page, '#preview-hangs'), /^The game would hang on this text counting its lines/);
 
       // One press narrower, it fits again.
       await s.page.focus('#grid');
@@ -166,7 +195,7 @@ export function textCases(browserName) {
       await newCheck(s.page, checks);
       assert.deepEqual(await shownKeys(s.page, 'problems'), []);
       assert.match(await text(s.page, '#problems-summary'), /^No problems/);
-      assert.equal(await text(s.page, '#gxt-shown'), 'WORD fits in help.');
+      assert.equal(await text(s.page, '#gxt-shown'), 'EBAL_1 fits in help.');
 
       // Z, which ZED uses, at width 0: listed, and its cell flagged.
       const z = cellPoint(await gridBox(s.page), Z, fonts[0].prop[Z]);
