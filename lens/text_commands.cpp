@@ -12,12 +12,17 @@
 #include "font_faces.h"
 #include "game_text.h"
 #include "gxt_check.h"
+#include "gxt_keys.h"
+#include "gxt_text_lines.h"
+#include "gxt_writer.h"
 #include "gxt_reader.h"
 #include "png_file.h"
 #include "png_read.h"
+#include "replaced_output.h"
 #include "styled_preview.h"
 #include "text_layout.h"
 #include "text_style.h"
+#include "whole_file_read.h"
 
 namespace {
 
@@ -125,10 +130,14 @@ int runGxtCommand(int argc, char** argv) {
     if (argc < 3) return usage("gxt needs a text file");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 3, {"--map"}, options, why, {"--counts"})) return usage(why);
+    if (!parseOptions(argc, argv, 3, {"--map", "--out"}, options, why, {"--counts", "--replace"})) return usage(why);
+    const char* outPath = options.get("--out");
+    if (outPath != nullptr && options.get("--counts") != nullptr) return usage("--counts and --out do not go together");
+    if (outPath == nullptr && options.get("--replace") != nullptr) return usage("--replace goes with --out");
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
+    if (outPath != nullptr && outputIsAnInput(outPath, {{argv[2], "text file"}, {options.get("--map"), "map"}})) return 1;
     GxtText text;
     if (!readGxtFile(argv[2], text, why)) return failed(argv[2], why);
     std::string out;
@@ -138,18 +147,60 @@ int runGxtCommand(int argc, char** argv) {
             if (counts[code] != 0) out += std::to_string(code) + " " + std::to_string(counts[code]) + "\n";
         }
     } else {
-        for (const GxtEntry& entry : text.entries) {
-            std::vector<std::uint16_t> key(entry.key.begin(), entry.key.end());
-            out += utf8OfCodes(key, map) + "\t" + utf8OfCodes(entry.codes, map) + "\n";
-        }
+        out = gxtTextLines(entriesInTextOrder(text), map);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    const std::string keys = keyFindingsText(keyFindingsOf(text));
+    if (outPath != nullptr) {
+        if (!writeCommandOutput(outPath, out, options.get("--replace") != nullptr)) return 1;
+        std::printf("wrote %s: %lu texts\n", outPath, static_cast<unsigned long>(text.entries.size()));
+    } else {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    if (!keys.empty()) {
+        std::fprintf(stderr, "warning: the game may not find these keys (it looks them up by halves, in ASCII):\n%s",
+                     keys.c_str());
+    }
     if (!text.unseenKeys.empty()) {
         std::fprintf(stderr, "warning: %lu entries lie past the 256 KiB the game reads, and are left out\n",
                      static_cast<unsigned long>(text.unseenKeys.size()));
     }
     return 0;
 }
+
+namespace {
+
+// What a check reads besides the text: the --style styles (default help and
+// subtitle), the --table widths and the --fonts textures; 0, else the exit
+// status after the error line.
+struct CheckInputs {
+    std::vector<TextStyle> styles;
+    PropTable table{};
+    DictionaryFile dictionary;
+    TextureDictionary textures;
+    bool fonts = false;
+};
+
+int readCheckInputs(const Options& options, CheckInputs& inputs) {
+    for (const auto& pair : options.pairs) {
+        if (pair.first != "--style") continue;
+        inputs.styles.emplace_back();
+        if (!readStyle(pair.second.c_str(), inputs.styles.back())) return 1;
+    }
+    if (inputs.styles.empty()) inputs.styles = {*builtInStyle("help"), *builtInStyle("subtitle")};
+    if (!readTable(options.get("--table"), inputs.table)) return 1;
+    const char* fonts = options.get("--fonts");
+    inputs.fonts = fonts != nullptr;
+    if (fonts != nullptr) {
+        std::string why;
+        if (!openTextureDictionary(fonts, inputs.dictionary, inputs.textures, why)) return failed(fonts, why);
+        std::vector<int> ids;
+        for (const TextStyle& style : inputs.styles) ids.push_back(style.font);
+        if (!decodeFontTextures(inputs.dictionary, inputs.textures, ids, why)) return failed(fonts, why);
+    }
+    return 0;
+}
+
+}  // namespace
 
 int runCheckCommand(int argc, char** argv) {
     if (argc < 3) return usage("check needs a text file");
@@ -159,38 +210,72 @@ int runCheckCommand(int argc, char** argv) {
         return usage(why);
     }
     if (options.get("--table") == nullptr) return usage("check needs --table TABLE.TXT");
-    std::vector<TextStyle> styles;
-    for (const auto& pair : options.pairs) {
-        if (pair.first != "--style") continue;
-        styles.emplace_back();
-        if (!readStyle(pair.second.c_str(), styles.back())) return 1;
-    }
-    if (styles.empty()) styles = {*builtInStyle("help"), *builtInStyle("subtitle")};
-    PropTable table{};
-    if (!readTable(options.get("--table"), table)) return 1;
+    CheckInputs inputs;
+    if (const int status = readCheckInputs(options, inputs)) return status;
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     GxtText text;
     if (!readGxtFile(argv[2], text, why)) return failed(argv[2], why);
-    DictionaryFile dictionary;
-    TextureDictionary textures;
-    const char* fonts = options.get("--fonts");
-    if (fonts != nullptr) {
-        if (!openTextureDictionary(fonts, dictionary, textures, why)) return failed(fonts, why);
-        std::vector<int> ids;
-        for (const TextStyle& style : styles) ids.push_back(style.font);
-        if (!decodeFontTextures(dictionary, textures, ids, why)) return failed(fonts, why);
-    }
-    const GxtCheck check = checkGxt(text, styles, table, fonts != nullptr ? &textures : nullptr);
-    const std::string out = gxtCheckText(check);
+    const GxtCheck check = checkGxt(text, inputs.styles, inputs.table, inputs.fonts ? &inputs.textures : nullptr);
+    const std::string out = keyFindingsText(keyFindingsOf(text)) + gxtCheckText(check);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
         std::printf("warning: %lu entries lie past the 256 KiB the game reads and were not checked\n",
                     static_cast<unsigned long>(text.unseenKeys.size()));
     }
-    if (fonts == nullptr) std::printf("note: without --fonts, glyph cells were not looked at\n");
+    if (!inputs.fonts) std::printf("note: without --fonts, glyph cells were not looked at\n");
     return options.get("--strict") != nullptr && check.hangs ? 1 : 0;
+}
+
+int runGxtBuildCommand(int argc, char** argv) {
+    if (argc < 3) return usage("gxt-build needs a file of texts, KEY<TAB>text a line");
+    Options options;
+    std::string why;
+    if (!parseOptions(argc, argv, 3, {"--map", "--out", "--table", "--fonts", "--style"}, options, why,
+                      {"--replace", "--check", "--force"})) {
+        return usage(why);
+    }
+    const char* outPath = options.get("--out");
+    if (outPath == nullptr) return usage("gxt-build needs --out FILE.gxt");
+    const bool checked = options.get("--check") != nullptr;
+    if (checked != (options.get("--table") != nullptr)) return usage("--check and --table TABLE.TXT go together");
+    if (!checked && (options.get("--fonts") != nullptr || options.get("--style") != nullptr)) {
+        return usage("--fonts and --style go with --check");
+    }
+    if (outputIsAnInput(outPath, {{argv[2], "file of texts"}, {options.get("--map"), "map"},
+                                  {options.get("--table"), "table text"}, {options.get("--fonts"), "dictionary"}})) {
+        return 1;
+    }
+    CharMap map{};
+    bool mapGiven = false;
+    if (!readMap(options, map, mapGiven)) return 1;
+    std::vector<unsigned char> lines;
+    if (!readWholeInput(argv[2], kLargestGxtFile, "is larger than any file of texts (64 MiB)", lines, why)) {
+        return failed(argv[2], why);
+    }
+    std::vector<GxtEntry> entries;
+    if (!parseGxtTextLines(std::string(lines.begin(), lines.end()), map, entries, why)) return failed(argv[2], why);
+    if (!fitsTheGame(entries, why)) return failed(outPath, why + "; nothing is written");
+    const std::vector<unsigned char> bytes = gxtBytesOf(entries);
+    if (checked) {
+        CheckInputs inputs;
+        if (const int status = readCheckInputs(options, inputs)) return status;
+        GxtText text;
+        if (!readGxt(ByteSpan{bytes.data(), bytes.size()}, text, why)) return failed(outPath, why);
+        const GxtCheck check = checkGxt(text, inputs.styles, inputs.table, inputs.fonts ? &inputs.textures : nullptr);
+        const std::string out = gxtCheckText(check);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (check.hangs && options.get("--force") == nullptr) {
+            return failed(outPath, "not written: a text would hang the game (--force writes it all the same)");
+        }
+    }
+    if (!writeCommandOutput(outPath, std::string(bytes.begin(), bytes.end()), options.get("--replace") != nullptr)) {
+        return 1;
+    }
+    std::printf("wrote %s: %lu texts, %lu bytes\n", outPath, static_cast<unsigned long>(entries.size()),
+                static_cast<unsigned long>(bytes.size()));
+    return 0;
 }
 
 bool asksForStyledPreview(const Options& options) {

@@ -48,7 +48,15 @@ std::string gxtCheckText(const GxtCheck& check);
 // The texts' codes, tokens included: count by code (65536 entries).
 std::vector<long> gxtCodeCounts(const GxtText& text);
 
-// codes as UTF-8 through map; a code the map does not name (below 32 too)
-// as \x{HEX}, upper-case hex.
+// codes as UTF-8 through map; a code the map does not name (below 32 too),
+// and one whose character the map gives to another code, as \x{HEX}
+// (upper-case hex), so that the text reads back as the same codes.
 std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& map);
 
+// The character each code is written as by utf8OfCodes (by slot), 0 where
+// it is written \x{HEX}: worked out once for many texts.
+struct WrittenCharacters {
+    std::uint32_t of[kPropCount];
+};
+WrittenCharacters writtenCharactersOf(const CharMap& map);
+std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const WrittenCharacters& written);

@@ -48,7 +48,7 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = kChunkHeaderBytes + i * kKeyEntryBytes;
         const std::uint32_t offset = get32(data + entry);
-        GxtEntry read{keyOf(data + entry + 4), {}};
+        GxtEntry read{keyOf(data + entry + 4), {}, offset};
         const std::string named = "entry " + std::to_string(i + 1) + " (" + read.key + ")";
         if (offset >= textsSize || textsSize - offset < 2) return refuse(why, named + " points past the end of TDAT");
         std::size_t at = texts + offset;

@@ -17,6 +17,7 @@ constexpr std::uint64_t kLargestGxtFile = 64ull * 1024 * 1024;
 struct GxtEntry {
     std::string key;  // up to 8 characters
     std::vector<std::uint16_t> codes;  // the game's codes, without the final 0
+    std::uint32_t offset = 0;          // where its text starts in TDAT's data
 };
 
 struct GxtText {
