@@ -31,8 +31,6 @@ constexpr std::size_t kLargestBase = 512u << 20;
 constexpr const char* kFontsFolder = "fonts";
 constexpr double kLargestEm = 1024;
 constexpr double kLargestAxisValue = 32767;
-// Backups are .bak, .bak2 … up to this; a folder with that many wants a look.
-constexpr int kLastBackup = 999;
 
 bool hasFontExtension(const std::string& name) {
     if (name.size() < 5) return false;
@@ -150,22 +148,6 @@ HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::st
         if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font, kPngQuickLevel);
     }
     return errorResponse(404, "no such texture: " + file);
-}
-
-// Keeps the bytes the save replaces as PATH.bak, or PATH.bak2, .bak3 … when
-// that exists: a backup is never overwritten.
-bool keepBackup(const std::string& path, const std::string& bytes, std::string& backup, std::string& why) {
-    for (int number = 1; number <= kLastBackup; ++number) {
-        backup = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
-        bool taken = false;
-        if (writeNewFile(backup.c_str(), bytes.data(), bytes.size(), taken, why)) return true;
-        if (!taken) {
-            why = backup + " cannot be written: " + why;
-            return false;
-        }
-    }
-    why = path + " has backups up to .bak" + std::to_string(kLastBackup) + " already: move some away first";
-    return false;
 }
 
 HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::string& body) {

@@ -14,7 +14,10 @@
 #include "font_faces.h"
 #include "game_text.h"
 #include "gxt_check.h"
+#include "gxt_keys.h"
 #include "gxt_reader.h"
+#include "gxt_text_lines.h"
+#include "content_stamp.h"
 #include "png_file.h"
 #include "screen_drawing.h"
 #include "styled_preview.h"
@@ -39,18 +42,38 @@ bool isGxtName(const std::string& name, const std::string&) {
 }
 
 // Only a name the folder's listing gives: a request never reads another file.
-bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal) {
+// With stamp, the stamp of the bytes read.
+bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal, std::string* stamp = nullptr) {
     const std::vector<std::string> listed = gxtFilesInFolder();
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
         refusal = errorResponse(404, "no such text file in the folder or its TEXT folder: " + name);
         return false;
     }
+    std::string bytes;
+    const WholeFileRead read = readWholeFile(name.c_str(), kLargestGxtFile, bytes);
+    if (read != WholeFileRead::read) {
+        refusal = errorResponse(400, name + ": " + wholeFileReadWhy(read, "is larger than any text file (64 MiB)"));
+        return false;
+    }
     std::string why;
-    if (!readGxtFile(name.c_str(), text, why)) {
+    if (!readGxt(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, text, why)) {
         refusal = errorResponse(400, name + ": " + why);
         return false;
     }
+    if (stamp != nullptr) *stamp = stampOfBytes(bytes);
     return true;
+}
+
+// What is wrong with the keys: [{"kind", "key", "before"}].
+json::array keyFindingsJson(const GxtText& text) {
+    static const char* const kKindNames[] = {"unsorted", "duplicate", "not-ascii"};
+    json::array findings;
+    for (const KeyFinding& finding : keyFindingsOf(text)) {
+        findings.emplace_back(json::object{{"kind", kKindNames[static_cast<int>(finding.kind)]},
+                                           {"key", gxtKeyText(finding.key)},
+                                           {"before", gxtKeyText(finding.before)}});
+    }
+    return findings;
 }
 
 // An optional string member; false with the answer when it is there and no string.
@@ -116,7 +139,7 @@ bool codesOfRequest(const json::object& request, const char* fallback, std::vect
         }
         GxtText file;
         if (!readListedGxt(gxtName, file, refusal)) return false;
-        const GxtEntry* entry = findGxtEntry(file, key);
+        const GxtEntry* entry = findGxtEntryByKeyText(file, key);
         if (entry == nullptr) {
             refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
             return false;
@@ -187,14 +210,15 @@ json::array builtInStylesJson() {
 HttpResponse gxtResponse(const std::string& name) {
     GxtText text;
     HttpResponse refusal{};
-    if (!readListedGxt(name, text, refusal)) return refusal;
+    std::string stamp;
+    if (!readListedGxt(name, text, refusal, &stamp)) return refusal;
     json::array entries;
     entries.reserve(text.entries.size());
     for (const GxtEntry& entry : text.entries) {
         json::array codes;
         codes.reserve(entry.codes.size());
         for (std::uint16_t code : entry.codes) codes.emplace_back(code);
-        entries.emplace_back(json::object{{"key", asUtf8(entry.key)}, {"codes", std::move(codes)}});
+        entries.emplace_back(json::object{{"key", gxtKeyText(entry.key)}, {"codes", std::move(codes)}, {"offset", entry.offset}});
     }
     json::array counts;
     const std::vector<long> byCode = gxtCodeCounts(text);
@@ -202,8 +226,10 @@ HttpResponse gxtResponse(const std::string& name) {
         if (byCode[code] > 0) counts.emplace_back(json::array{code, byCode[code]});
     }
     return jsonResponse(json::object{{"file", name},
+                                     {"stamp", stamp},
                                      {"entries", std::move(entries)},
                                      {"unseen", text.unseenKeys.size()},
+                                     {"keys", keyFindingsJson(text)},
                                      {"counts", std::move(counts)}});
 }
 
@@ -270,7 +296,7 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
             // The widest line to the hundredth, as the page shows it.
             findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
                                                {"style", asUtf8(finding.style)},
-                                               {"key", asUtf8(finding.key)},
+                                               {"key", gxtKeyText(finding.key)},
                                                {"lines", finding.lines},
                                                {"widest", std::round(finding.widest * 100) / 100}});
         }

@@ -18,3 +18,24 @@ bool writeNewFile(const char* path, const void* bytes, std::size_t size, bool& n
     if (!written) std::remove(path);
     return written;
 }
+
+namespace {
+
+// Backups are .bak, .bak2 … up to this; a folder with that many wants a look.
+constexpr int kLastBackup = 999;
+
+}  // namespace
+
+bool keepBackup(const std::string& path, const std::string& bytes, std::string& backup, std::string& why) {
+    for (int number = 1; number <= kLastBackup; ++number) {
+        backup = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
+        bool taken = false;
+        if (writeNewFile(backup.c_str(), bytes.data(), bytes.size(), taken, why)) return true;
+        if (!taken) {
+            why = backup + " cannot be written: " + why;
+            return false;
+        }
+    }
+    why = path + " has backups up to .bak" + std::to_string(kLastBackup) + " already: move some away first";
+    return false;
+}

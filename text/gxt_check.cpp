@@ -21,7 +21,8 @@ bool offScreen(const TextLayout& layout) {
     return false;
 }
 
-// A cell the game draws nothing of: every pixel's alpha dropped.
+}  // namespace
+
 bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
     const CellRect cell = cellOf(face, texture, index);
     for (int y = cell.y; y < cell.y + cell.height; ++y) {
@@ -31,8 +32,6 @@ bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
     }
     return true;
 }
-
-}  // namespace
 
 GxtCheck checkGxt(const GxtText& text, const std::vector<TextStyle>& styles, const PropTable& table,
                   const TextureDictionary* textures) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "char_map.h"
+#include "font_faces.h"
 #include "gxt_reader.h"
 #include "prop_table.h"
 #include "text_style.h"
@@ -34,6 +35,10 @@ struct GxtCheck {
     long keys;
     bool hangs;  // any style's text hangs the game
 };
+
+// A cell of a decoded texture the game draws nothing of: every pixel's
+// alpha dropped.
+bool cellIsEmpty(const FontFace& face, const Texture& texture, int index);
 
 // Checks every entry in every style. textures may be nullptr (then no empty
 // cells are looked for); a texture missing for a style's font leaves its

@@ -116,6 +116,13 @@ std::string gxtKeyText(const std::string& key) {
     return out;
 }
 
+const GxtEntry* findGxtEntryByKeyText(const GxtText& text, const std::string& keyText) {
+    for (const GxtEntry& entry : text.entries) {
+        if (gxtKeyText(entry.key) == keyText) return &entry;
+    }
+    return nullptr;
+}
+
 std::vector<GxtEntry> entriesInTextOrder(const GxtText& text) {
     std::vector<GxtEntry> entries = text.entries;
     std::stable_sort(entries.begin(), entries.end(),

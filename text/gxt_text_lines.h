@@ -13,6 +13,10 @@ bool isGxtKey(const std::string& key);
 // A key as text: printable ASCII as itself, every other byte as \x{HEX}.
 std::string gxtKeyText(const std::string& key);
 
+// The entry whose key gxtKeyText writes as keyText, or nullptr: a key of
+// bytes past ASCII is asked for as it is listed.
+const GxtEntry* findGxtEntryByKeyText(const GxtText& text, const std::string& keyText);
+
 // The entries in the order their texts lie in the TDAT chunk (the order they
 // were written in, not the keys'); entries sharing a text in key order.
 std::vector<GxtEntry> entriesInTextOrder(const GxtText& text);

@@ -122,10 +122,14 @@ TEST_F(StudioTexts, TextFilesAreListedFromTheFolderAndItsTextFolderAndNoOtherIsR
     // Keys in file order, 16-bit codes as they are, every code counted.
     const HttpAnswer main = request("GET", "/api/gxt?file=main.gxt");
     ASSERT_EQ(main.status, 200) << main.body;
-    EXPECT_EQ(main.body,
-              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32]},"
-              "{\"key\":\"ZED\",\"codes\":[72,105,128]}],\"unseen\":0,"
-              "\"counts\":[[5,1],[32,1],[72,1],[105,1],[128,1],[1026,1]]}");
+    json::object answer = json::parse(main.body).as_object();
+    // The stamp of the bytes read: their size, then their hash.
+    EXPECT_EQ(std::string(answer.at("stamp").as_string()).rfind("56-", 0), 0u) << main.body;
+    answer.erase("stamp");
+    EXPECT_EQ(answer, json::parse(
+              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32],\"offset\":0},"
+              "{\"key\":\"ZED\",\"codes\":[72,105,128],\"offset\":8}],\"unseen\":0,\"keys\":[],"
+              "\"counts\":[[5,1],[32,1],[72,1],[105,1],[128,1],[1026,1]]}").as_object());
     EXPECT_EQ(request("GET", "/api/gxt?file=Text%2Famerican.gxt").status, 200);
 
     const struct {
