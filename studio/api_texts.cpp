@@ -118,8 +118,8 @@ bool styleOfRequest(const json::object& request, TextStyle& style, HttpResponse&
     return styleByName(name, style, refusal);
 }
 
-// The codes a request names: the text of "key" in "gxt", else "text" (UTF-8,
-// through the request's map), else fallback when there is one. With
+// The codes a request names: the text of "key" in "gxt", else "codes", else
+// "text" (UTF-8, through the request's map), else fallback when there is one. With
 // skippedNames, the characters a given "text" skips, as the header names them.
 bool codesOfRequest(const json::object& request, const char* fallback, std::vector<std::uint16_t>& codes, int& skipped,
                     HttpResponse& refusal, std::string* skippedNames = nullptr) {
@@ -145,6 +145,23 @@ bool codesOfRequest(const json::object& request, const char* fallback, std::vect
             return false;
         }
         codes = entry->codes;
+        return true;
+    }
+    // The codes themselves: a text being edited, not yet saved.
+    if (const json::value* given = request.if_contains("codes")) {
+        const json::array* list = given->if_array();
+        if (list == nullptr || list->size() > kGameReadsGxtBytes / 2) {
+            refusal = errorResponse(400, "\"codes\" must be an array of the game's codes, 1 to 65535");
+            return false;
+        }
+        codes.clear();
+        for (const json::value& code : *list) {
+            if (!code.is_int64() || code.get_int64() < 1 || code.get_int64() > 65535) {
+                refusal = errorResponse(400, "\"codes\" must be an array of the game's codes, 1 to 65535");
+                return false;
+            }
+            codes.push_back(static_cast<std::uint16_t>(code.get_int64()));
+        }
         return true;
     }
     if (textGiven == nullptr && fallback == nullptr) {

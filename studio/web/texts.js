@@ -15,6 +15,8 @@ const texts = {
   unseen: 0,         // entries past what the game reads
   counts: new Map(),  // code → how often the texts use it
   shownKey: null,    // the entry drawn in the preview, or null for the typed text
+  stamp: null,       // of the file's bytes as read, for its save
+  keyFindings: [],   // what is wrong with its keys: { kind, key, before }
   check: null,       // the program's last check: { texts, codes, hangs }
   labels: null,      // the entries' texts as characters, under labelsMap
   labelsMap: null,
@@ -58,21 +60,29 @@ function addStyledPreview(body) {
   delete body.compare;
   if (texts.file && texts.shownKey !== null) {
     delete body.text;
-    body.gxt = texts.file;
-    body.key = texts.shownKey;
+    const entry = texts.entries.find((item) => item.key === texts.shownKey);
+    // An entry edited here is drawn as it is typed, not as the file has it.
+    if (textEdits.edited.has(texts.shownKey) && entry) {
+      body.codes = entry.codes;
+    } else {
+      body.gxt = texts.file;
+      body.key = texts.shownKey;
+    }
   }
 }
 
 // ---- the entries
 
 // A text's codes as the page shows them: the map's characters, and \x{HEX}
-// for a code without one.
+// for a code without one, as Glyphlens gxt writes them.
 function labelOfCodes(codes) {
   let label = '';
-  for (const code of codes) {
-    const character = code >= 32 && code < 32 + PROP_COUNT ? characterOf(code - 32, state.map) : '';
-    label += character !== '' ? character : `\\x{${code.toString(16).toUpperCase()}}`;
-  }
+  codes.forEach((code, i) => {
+    const character = code >= 32 && code < 32 + PROP_COUNT ? writtenCharacter(code - 32, state.map) : '';
+    const next = codes[i + 1];
+    const beforeX = character === '\\' && next >= 32 && next < 32 + PROP_COUNT && writtenCharacter(next - 32, state.map) === 'x';
+    label += character !== '' && !beforeX ? character : `\\x{${code.toString(16).toUpperCase()}}`;
+  });
   return label;
 }
 
@@ -117,10 +127,12 @@ function renderEntries() {
     return;
   }
   const labels = entryLabels();
-  const query = $('gxt-search').value.trim().toLowerCase();
+  const exact = $('gxt-case').checked;
+  const fold = (text) => (exact ? text : text.toLowerCase());
+  const query = fold($('gxt-search').value.trim());
   const found = [];
   texts.entries.forEach((entry, i) => {
-    if (query === '' || entry.key.toLowerCase().includes(query) || labels[i].toLowerCase().includes(query)) found.push(i);
+    if (query === '' || fold(entry.key).includes(query) || fold(labels[i]).includes(query)) found.push(i);
   });
   for (const i of found.slice(0, SHOWN_ENTRIES)) {
     const key = texts.entries[i].key;
@@ -154,10 +166,14 @@ async function openGxt(name) {
   texts.shownKey = null;
   texts.check = null;
   texts.labels = null;
+  texts.keyFindings = [];
+  resetTextEdits();
   if (name !== '') {
     try {
       const answer = await api.gxt(name);
       texts.file = answer.file;
+      texts.stamp = answer.stamp;
+      texts.keyFindings = answer.keys || [];
       texts.entries = answer.entries;
       texts.unseen = answer.unseen;
       texts.counts = new Map(answer.counts);
@@ -175,6 +191,12 @@ async function openGxt(name) {
 }
 
 // ---- the problems
+
+const KEY_FINDING_WORDS = {
+  unsorted: 'the key is out of order',
+  duplicate: 'the key is given twice',
+  'not-ascii': 'the key has bytes past ASCII',
+};
 
 const FINDING_WORDS = {
   hangs: 'would hang the game',
@@ -246,6 +268,13 @@ function renderProblems() {
   }
   const labels = entryLabels();
   const indexOf = new Map(texts.entries.map((entry, i) => [entry.key, i]));
+  for (const finding of texts.keyFindings) {
+    const item = document.createElement('li');
+    item.className = `problem key ${finding.kind}`;
+    item.textContent = `${finding.key}: ${KEY_FINDING_WORDS[finding.kind] || finding.kind}` +
+      (finding.kind === 'unsorted' ? ` (after ${finding.before})` : '') + '; the game may not find it';
+    list.appendChild(item);
+  }
   const found = texts.check.texts;
   for (const finding of found.slice(0, SHOWN_PROBLEMS)) {
     const i = indexOf.get(finding.key);
@@ -321,6 +350,7 @@ function fillTextChoices(folder) {
 function wireTexts() {
   $('gxt-choice').addEventListener('change', (event) => openGxt(event.target.value));
   $('gxt-search').addEventListener('input', renderEntries);
+  $('gxt-case').addEventListener('change', renderEntries);
   $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
   $('text-screen').addEventListener('change', schedulePreview);
   $('preview-font').addEventListener('change', scheduleTextCheck);
