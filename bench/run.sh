@@ -198,6 +198,8 @@ if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ];
   done
   GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
     node "$root/bench/studio_forge_bench.mjs" || echo "Glyphstudio's forge figures not measured"
+  GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
+    node "$root/bench/studio_text_save_bench.mjs" "$work/fonts/american.gxt" || echo "Glyphstudio's text save not measured"
 else
   echo "Glyphstudio figures not measured (no Chromium, or no tests/studio/browser/node_modules: scripts/install-deps.sh or npm ci there installs them)"
 fi

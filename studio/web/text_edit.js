@@ -166,9 +166,24 @@ async function saveTexts() {
   const file = texts.file;
   try {
     const saved = await apiRequest('POST', 'api/gxt', { file, stamp: texts.stamp, map: state.map, entries });
-    const shown = texts.shownKey;
-    await openGxt(file);
-    if (shown !== null && texts.entries.some((entry) => entry.key === shown)) showEntry(shown);
+    // The file now holds the entries as they are: each text where it was
+    // written, nothing to read again.
+    let offset = 0;
+    const offsets = new Map();
+    for (const { entry } of ordered) {
+      offsets.set(entry, offset);
+      offset += 2 * (entry.codes.length + 1);
+    }
+    texts.entries = texts.entries.map((entry) => ({ key: entry.key, codes: entry.codes, offset: offsets.get(entry) }));
+    texts.stamp = saved.stamp;
+    texts.keyFindings = [];
+    texts.unseen = 0;
+    resetTextEdits();
+    texts.labels = null;
+    renderEntries();
+    schedulePreview();
+    scheduleTextCheck();
+    render();
     setStatus(saved.backup ? `Saved ${file}; the one it replaced is kept as ${saved.backup}.` : `Saved ${file}.`, 'ok');
   } catch (failure) {
     failed(`Cannot save ${file}`, failure);
