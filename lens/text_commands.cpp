@@ -126,6 +126,27 @@ int runLayoutCommand(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+// " CODE (COUNT times)" for each glyph code the texts use that the map reads
+// as no character: a sign of the wrong map, the first 16 of them.
+std::string unnamedCodesText(const GxtText& text, const CharMap& map) {
+    const std::vector<long> counts = gxtCodeCounts(text);
+    std::string out;
+    int listed = 0;
+    for (int code = 33; code < 32 + kPropCount; ++code) {
+        if (counts[code] == 0 || characterOfCode(map, code) != 0) continue;
+        if (++listed > 16) {
+            out += " ...";
+            break;
+        }
+        out += " " + std::to_string(code) + " (" + std::to_string(counts[code]) + (counts[code] == 1 ? " time)" : " times)");
+    }
+    return out;
+}
+
+}  // namespace
+
 int runGxtCommand(int argc, char** argv) {
     if (argc < 3) return usage("gxt needs a text file");
     Options options;
@@ -155,6 +176,12 @@ int runGxtCommand(int argc, char** argv) {
         std::printf("wrote %s: %lu texts\n", outPath, static_cast<unsigned long>(text.entries.size()));
     } else {
         std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    if (outPath != nullptr || options.get("--counts") == nullptr) {
+        const std::string unnamed = unnamedCodesText(text, map);
+        if (!unnamed.empty()) {
+            std::fprintf(stderr, "warning: the texts use codes the map gives no character (written \\x{HEX}):%s\n", unnamed.c_str());
+        }
     }
     if (!keys.empty()) {
         std::fprintf(stderr, "warning: the game may not find these keys (it looks them up by halves, in ASCII):\n%s",

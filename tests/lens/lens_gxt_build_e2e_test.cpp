@@ -50,15 +50,17 @@ TEST(LensGxtBuild, TheTextsGoOutAsUtf8AndComeBackAsTheSameBytes) {
         std::vector<std::size_t> textOrder;
         const char* map;
         const char* lines;  // what gxt --out writes
+        const char* warning;
     } cases[] = {
         {"Polish, texts in key order", {{"DEAD", kDead}, {"IFYOU", kIfYou}}, {0, 1}, "polish",
-         u8"DEAD\tJESTE\u015A MARTWY\nIFYOU\tJe\u017Celi b\u0119dziesz\n"},
+         u8"DEAD\tJESTE\u015A MARTWY\nIFYOU\tJe\u017Celi b\u0119dziesz\n", ""},
         {"Polish map file, texts grouped otherwise, the game's Ó escaped", {{"A1", {136, 159, 143, 166}}, {"DEAD", kDead}, {"Z9", {'~', 'r', '~'}}},
-         {2, 0, 1}, "polish.map", u8"Z9\t~r~\nA1\t\u00D3\u00F3\\x{8F}\\x{A6}\nDEAD\tJESTE\u015A MARTWY\n"},
+         {2, 0, 1}, "polish.map", u8"Z9\t~r~\nA1\t\u00D3\u00F3\\x{8F}\\x{A6}\nDEAD\tJESTE\u015A MARTWY\n",
+         "warning: the texts use codes the map gives no character (written \\x{HEX}): 143 (1 time) 166 (1 time)\n"},
         {"Russian, 16-bit codes", {{"HI", {143, 176, 168, 162, 165, 178}}, {"WIDE", {0x402, 0xFFFF, 7, 'x'}}}, {1, 0}, "russian",
-         u8"WIDE\t\\x{402}\\x{FFFF}\\x{7}x\nHI\t\u041F\u0440\u0438\u0432\u0435\u0442\n"},
+         u8"WIDE\t\\x{402}\\x{FFFF}\\x{7}x\nHI\t\u041F\u0440\u0438\u0432\u0435\u0442\n", ""},
         {"The game's own", {{"CO_ALL", {'C', 'o', 135, ' ', '\\', 'x'}}, {"EMPTY", {}}}, {1, 0}, "game",
-         u8"EMPTY\t\nCO_ALL\tCo\u00C9 \\x{5C}x\n"},
+         u8"EMPTY\t\nCO_ALL\tCo\u00C9 \\x{5C}x\n", ""},
     };
     for (const auto& c : cases) {
         const std::string original = makeGxt(c.entries, c.textOrder);
@@ -67,7 +69,7 @@ TEST(LensGxtBuild, TheTextsGoOutAsUtf8AndComeBackAsTheSameBytes) {
         fs::remove(folder.file("built.gxt"));
         ProgramRun run = runLens(folder, std::string("gxt original.gxt --map ") + c.map + " --out texts.txt");
         ASSERT_EQ(run.exitStatus, 0) << c.title << ": " << run.errors;
-        EXPECT_EQ(run.errors, "") << c.title;
+        EXPECT_EQ(run.errors, c.warning) << c.title;
         EXPECT_EQ(readFile(folder.file("texts.txt")), c.lines) << c.title;
         run = runLens(folder, std::string("gxt-build texts.txt --map ") + c.map + " --out built.gxt");
         ASSERT_EQ(run.exitStatus, 0) << c.title << ": " << run.errors;
