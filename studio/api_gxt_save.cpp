@@ -63,10 +63,26 @@ HttpResponse writeGxtResponse(const std::string& body) {
         const json::object* entry = item.if_object();
         const json::value* key = entry != nullptr ? entry->if_contains("key") : nullptr;
         const json::value* text = entry != nullptr ? entry->if_contains("text") : nullptr;
-        if (key == nullptr || !key->is_string() || text == nullptr || !text->is_string()) {
-            return errorResponse(400, "\"entries\" must be [{\"key\", \"text\"}, ...]");
+        const json::value* codes = entry != nullptr ? entry->if_contains("codes") : nullptr;
+        if (key == nullptr || !key->is_string() || !((text != nullptr && text->is_string()) || (codes != nullptr && codes->is_array()))) {
+            return errorResponse(400, "\"entries\" must be [{\"key\", \"text\" or \"codes\"}, ...]");
         }
         const std::string keyText(key->get_string());
+        const std::string named = "entry " + std::to_string(entries.size() + 1) + " (" + asUtf8(keyText) + "): ";
+        if (codes != nullptr && codes->is_array()) {
+            // The codes as the page has them: nothing read through a map that may have changed since.
+            if (!isGxtKey(keyText)) return errorResponse(400, named + "the key is not 1 to 7 of A-Z, 0-9 and _");
+            GxtEntry read{keyText, {}, 0};
+            for (const json::value& code : codes->get_array()) {
+                if (!code.is_int64() || code.get_int64() < 1 || code.get_int64() > 65535) {
+                    return errorResponse(400, named + "a code is not 1 to 65535");
+                }
+                read.codes.push_back(static_cast<std::uint16_t>(code.get_int64()));
+            }
+            if (!keys.insert(keyText).second) return errorResponse(400, "the key " + keyText + " is given twice");
+            entries.push_back(std::move(read));
+            continue;
+        }
         const std::string line = keyText + "\t" + std::string(text->get_string());
         std::vector<GxtEntry> one;
         // A line end in a text would read as a second entry.
@@ -75,7 +91,7 @@ HttpResponse writeGxtResponse(const std::string& body) {
         }
         if (!parseGxtTextLines(line, map, one, why) || one.size() != 1) {
             const std::string what = why.compare(0, 8, "line 1: ") == 0 ? why.substr(8) : why;
-            return errorResponse(400, "entry " + std::to_string(entries.size() + 1) + " (" + asUtf8(keyText) + "): " + what);
+            return errorResponse(400, named + what);
         }
         if (!keys.insert(keyText).second) return errorResponse(400, "the key " + keyText + " is given twice");
         entries.push_back(std::move(one[0]));

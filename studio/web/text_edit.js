@@ -162,7 +162,8 @@ async function saveTexts() {
   // The texts in the order they lie in the file, new ones after them.
   const ordered = texts.entries.map((entry, i) => ({ entry, i }))
     .sort((a, b) => (a.entry.offset - b.entry.offset) || (a.i - b.i) || 0);
-  const entries = ordered.map(({ entry }) => ({ key: entry.key, text: labelOfCodes(entry.codes) }));
+  // The codes themselves: what was drawn and checked is what is written.
+  const entries = ordered.map(({ entry }) => ({ key: entry.key, codes: entry.codes }));
   const file = texts.file;
   try {
     const saved = await apiRequest('POST', 'api/gxt', { file, stamp: texts.stamp, map: state.map, entries });

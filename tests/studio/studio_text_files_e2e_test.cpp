@@ -160,6 +160,14 @@ TEST_F(StudioTextFiles, AnEditedTextFileIsSavedAsGxtBuildWritesItWithTheOldOneKe
     // The stamp read before the edit no longer holds.
     EXPECT_EQ(errorOf("POST", "/api/gxt", same, 409), "TEXT/polish.gxt changed on disk since it was read");
 
+    // The codes themselves, as the page sends them; a bad code refused.
+    const std::string asCodes = "{\"file\":\"TEXT/polish.gxt\",\"stamp\":\"" + std::string(saved.at("stamp").as_string()) +
+                                "\",\"entries\":[{\"key\":\"B\",\"codes\":[143,1026]},{\"key\":\"A\",\"text\":\"a\"}]}";
+    EXPECT_EQ(errorOf("POST", "/api/gxt", "{\"file\":\"x.gxt\",\"stamp\":null,\"entries\":[{\"key\":\"B\",\"codes\":[0]}]}", 400),
+              "entry 1 (B): a code is not 1 to 65535");
+    saved = answerOf("POST", "/api/gxt", asCodes, 200);
+    EXPECT_EQ(readFile(folder_.file("TEXT/polish.gxt")), makeGxt({{"A", {'a'}}, {"B", {143, 0x402}}}, {1, 0}));
+
     // A new file: only where none is.
     EXPECT_EQ(request("POST", "/api/gxt", "{\"file\":\"new.gxt\",\"stamp\":null,\"entries\":[{\"key\":\"A\",\"text\":\"a\"}]}").status, 200);
     EXPECT_EQ(readFile(folder_.file("new.gxt")), makeGxt({{"A", {'a'}}}));
