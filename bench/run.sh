@@ -130,6 +130,15 @@ for command in "check american.gxt --table table.txt --style help --style subtit
   words=($command)
   printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${words[0]} ${words[1]}" "$seconds" "" "$(mib "$peak")"
 done
+# The same file's texts out as UTF-8 lines and built back (goals 50 ms each).
+"$lens" gxt fonts/american.gxt --out fonts/texts.txt > /dev/null
+for command in "gxt american.gxt --map polish --out texts.txt --replace" \
+               "gxt-build texts.txt --map polish --out built.gxt --replace"; do
+  read -r seconds peak status < <(median_lens $command)
+  [ "$status" = 0 ] || { echo "Glyphlens $command failed"; exit 1; }
+  printf '%-34s %8.3f s %33s %8s MiB\n' "Glyphlens ${command%% *} (256 KiB)" "$seconds" "" "$(mib "$peak")"
+done
+cmp -s fonts/american.gxt fonts/built.gxt || { echo "gxt-build did not give the text file's bytes back"; exit 1; }
 read -r drawing encoding bytes < <("$bin/bench/bench_styled_preview" fonts/fonts.txd fonts/table.txt fonts/american.gxt K00007)
 printf '%-34s drawing %5.1f ms, PNG at the quick level %5.1f ms (%d bytes)\n' "subtitle on 1920 x 1080, in process" \
   "$drawing" "$encoding" "$bytes"
@@ -193,6 +202,8 @@ if [ -d "$root/tests/studio/browser/node_modules" ] && [ -x /usr/bin/chromium ];
   done
   GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
     node "$root/bench/studio_forge_bench.mjs" || echo "Glyphstudio's forge figures not measured"
+  GLYPHSTUDIO_PROGRAM=$bin/studio/Glyphstudio GLYPHWRIGHT_NATIVE_BUILD=$bin \
+    node "$root/bench/studio_text_save_bench.mjs" "$work/fonts/american.gxt" || echo "Glyphstudio's text save not measured"
 else
   echo "Glyphstudio figures not measured (no Chromium, or no tests/studio/browser/node_modules: scripts/install-deps.sh or npm ci there installs them)"
 fi

@@ -105,7 +105,10 @@ const char kLensUsage[] =
     "       Glyphlens suggest FONTS.TXD BASE.TXT [--gap N] [--out FILE.txt]\n"
     "       Glyphlens layout --style STYLE --table TABLE.TXT (--text TEXT | --gxt FILE.gxt --key KEY)\n"
     "                 [--map MAP] [--json] [--uses USES.TXT] [--number N]\n"
-    "       Glyphlens gxt FILE.gxt [--map MAP] [--counts | --printed [--uses USES.TXT] [--number N]]\n"
+    "       Glyphlens gxt FILE.gxt [--map MAP] [--counts | --printed [--uses USES.TXT] [--number N]\n"
+    "                 | --out TEXTS.txt [--replace]]\n"
+    "       Glyphlens gxt-build TEXTS.txt --out FILE.gxt [--map MAP] [--replace]\n"
+    "                 [--check --table TABLE.TXT [--fonts FONTS.TXD] [--style STYLE]... [--uses USES.TXT] [--force]]\n"
     "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
     "                 [--uses USES.TXT] [--number N] [--all] [--strict]\n"
     "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big5, big6, garage, pager, zone,\n"
@@ -114,4 +117,5 @@ const char kLensUsage[] =
     "each text where the game prints it (its uses: built in for GTA III, and those of --uses).\n"
     "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
     "the game draws it, and suggests widths from the glyphs' pixels; lays out the game's\n"
-    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them.\n";
+    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them;\n"
+    "writes a text file's texts as lines of UTF-8 (KEY<TAB>text) and builds one from them.\n";

@@ -15,13 +15,14 @@ namespace {
 
 int runCommand(int argc, char** argv) {
     if (asksForUsage(argc, argv)) return printUsage(kLensUsage);
-    if (argc < 2) return usageFailure(kLensUsage, "a command is needed: textures, preview, suggest, layout, gxt or check");
+    if (argc < 2) return usageFailure(kLensUsage, "a command is needed: textures, preview, suggest, layout, gxt, gxt-build or check");
     const char* command = argv[1];
     if (std::strcmp(command, "textures") == 0) return runTexturesCommand(argc, argv);
     if (std::strcmp(command, "preview") == 0) return runPreviewCommand(argc, argv);
     if (std::strcmp(command, "suggest") == 0) return runSuggestCommand(argc, argv);
     if (std::strcmp(command, "layout") == 0) return runLayoutCommand(argc, argv);
     if (std::strcmp(command, "gxt") == 0) return runGxtCommand(argc, argv);
+    if (std::strcmp(command, "gxt-build") == 0) return runGxtBuildCommand(argc, argv);
     if (std::strcmp(command, "check") == 0) return runCheckCommand(argc, argv);
     return usageFailure(kLensUsage, std::string("unknown command ") + command);
 }

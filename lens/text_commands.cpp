@@ -15,13 +15,18 @@
 #include "font_faces.h"
 #include "game_text.h"
 #include "gxt_check.h"
+#include "gxt_keys.h"
+#include "gxt_text_lines.h"
+#include "gxt_writer.h"
 #include "gxt_reader.h"
 #include "png_file.h"
 #include "png_read.h"
+#include "replaced_output.h"
 #include "styled_preview.h"
 #include "text_layout.h"
 #include "text_style.h"
 #include "text_uses.h"
+#include "whole_file_read.h"
 
 namespace {
 
@@ -154,21 +159,50 @@ int runLayoutCommand(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+// " CODE (COUNT times)" for each glyph code the texts use that the map reads
+// as no character: a sign of the wrong map, the first 16 of them.
+std::string unnamedCodesText(const GxtText& text, const CharMap& map) {
+    const std::vector<long> counts = gxtCodeCounts(text);
+    std::string out;
+    int listed = 0;
+    for (int code = 33; code < 32 + kPropCount; ++code) {
+        if (counts[code] == 0 || characterOfCode(map, code) != 0) continue;
+        if (++listed > 16) {
+            out += " ...";
+            break;
+        }
+        out += " " + std::to_string(code) + " (" + std::to_string(counts[code]) + (counts[code] == 1 ? " time)" : " times)");
+    }
+    return out;
+}
+
+}  // namespace
+
 int runGxtCommand(int argc, char** argv) {
     if (argc < 3) return usage("gxt needs a text file");
     Options options;
     std::string why;
-    if (!parseOptions(argc, argv, 3, {"--map", "--uses", "--number"}, options, why, {"--counts", "--printed"})) {
+    if (!parseOptions(argc, argv, 3, {"--map", "--uses", "--number", "--out"}, options, why,
+                      {"--counts", "--printed", "--replace"})) {
         return usage(why);
     }
     const bool printed = options.get("--printed") != nullptr;
+    const char* outPath = options.get("--out");
     if (printed && options.get("--counts") != nullptr) return usage("--counts counts the stored texts: not with --printed");
+    if (outPath != nullptr && options.get("--counts") != nullptr) return usage("--counts and --out do not go together");
+    if (outPath != nullptr && printed) {
+        return usage("--out writes the texts as stored, for gxt-build: not with --printed, which shows them as drawn");
+    }
+    if (outPath == nullptr && options.get("--replace") != nullptr) return usage("--replace goes with --out");
     TextUses uses;
     PrintSettings settings{};
     if (const int status = readPrinting(options, argv[2], uses, settings)) return status;
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
+    if (outPath != nullptr && outputIsAnInput(outPath, {{argv[2], "text file"}, {options.get("--map"), "map"}})) return 1;
     GxtText text;
     if (!readGxtFile(argv[2], text, why)) return failed(argv[2], why);
     std::string out;
@@ -178,21 +212,86 @@ int runGxtCommand(int argc, char** argv) {
             if (counts[code] != 0) out += std::to_string(code) + " " + std::to_string(counts[code]) + "\n";
         }
     } else {
-        for (const GxtEntry& entry : text.entries) {
-            std::vector<std::uint16_t> key(entry.key.begin(), entry.key.end());
-            // As printed: as in the style of its first use the game draws; stored when none.
-            const std::vector<std::uint16_t> codes =
-                printed ? entryAsPrinted(text, entry, uses, styleOfFirstUse(uses, entry.key), settings).codes : std::vector<std::uint16_t>(entry.codes);
-            out += utf8OfCodes(key, map) + "\t" + utf8OfCodes(codes, map) + "\n";
+        std::vector<GxtEntry> listed = entriesInTextOrder(text);
+        // As printed: as in the style of its first use the game draws; stored when none.
+        if (printed) {
+            for (GxtEntry& entry : listed) {
+                entry.codes = entryAsPrinted(text, entry, uses, styleOfFirstUse(uses, entry.key), settings).codes;
+            }
+        }
+        out = gxtTextLines(listed, map);
+    }
+    const std::string keys = keyFindingsText(keyFindingsOf(text));
+    if (outPath != nullptr) {
+        if (!writeCommandOutput(outPath, out, options.get("--replace") != nullptr)) return 1;
+        std::printf("wrote %s: %lu texts\n", outPath, static_cast<unsigned long>(text.entries.size()));
+    } else {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    if (outPath != nullptr || options.get("--counts") == nullptr) {
+        const std::string unnamed = unnamedCodesText(text, map);
+        if (!unnamed.empty()) {
+            std::fprintf(stderr, "warning: the texts use codes the map gives no character (written \\x{HEX}):%s\n", unnamed.c_str());
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!keys.empty()) {
+        std::fprintf(stderr, "warning: the game may not find these keys (it looks them up by halves, in ASCII):\n%s",
+                     keys.c_str());
+    }
     if (!text.unseenKeys.empty()) {
         std::fprintf(stderr, "warning: %lu entries lie past the 256 KiB the game reads, and are left out\n",
                      static_cast<unsigned long>(text.unseenKeys.size()));
     }
     return 0;
 }
+
+namespace {
+
+// What a check reads besides the text: the --style styles (none: where the
+// game prints each text), the --table widths and the --fonts textures (with
+// no style, every font the dictionary has); 0, else the exit status after
+// the error line.
+struct CheckInputs {
+    std::vector<TextStyle> styles;
+    PropTable table{};
+    DictionaryFile dictionary;
+    TextureDictionary textures;
+    bool fonts = false;
+};
+
+int readCheckInputs(const Options& options, CheckInputs& inputs) {
+    for (const auto& pair : options.pairs) {
+        if (pair.first != "--style") continue;
+        inputs.styles.emplace_back();
+        if (!readStyle(pair.second.c_str(), inputs.styles.back())) return 1;
+    }
+    if (!readTable(options.get("--table"), inputs.table)) return 1;
+    const char* fonts = options.get("--fonts");
+    inputs.fonts = fonts != nullptr;
+    if (fonts != nullptr) {
+        std::string why;
+        if (!openTextureDictionary(fonts, inputs.dictionary, inputs.textures, why)) return failed(fonts, why);
+        std::vector<int> ids;
+        for (const TextStyle& style : inputs.styles) ids.push_back(style.font);
+        // By uses: every font the dictionary has; one it lacks leaves its cells unlooked at.
+        if (inputs.styles.empty()) {
+            for (int id = 0; id < kFontCount; ++id) {
+                if (findTexture(inputs.textures, kFontFaces[id].textureName) != nullptr) ids.push_back(id);
+            }
+        }
+        if (!decodeFontTextures(inputs.dictionary, inputs.textures, ids, why)) return failed(fonts, why);
+    }
+    return 0;
+}
+
+// The check of text: in the given styles, else where the game prints each.
+GxtCheck checkWith(const GxtText& text, const CheckInputs& inputs, const TextUses& uses, const PrintSettings& settings) {
+    const TextureDictionary* cells = inputs.fonts ? &inputs.textures : nullptr;
+    return inputs.styles.empty() ? checkGxtUses(text, uses, inputs.table, cells, settings)
+                                 : checkGxt(text, inputs.styles, inputs.table, cells, settings);
+}
+
+}  // namespace
 
 int runCheckCommand(int argc, char** argv) {
     if (argc < 3) return usage("check needs a text file");
@@ -203,48 +302,79 @@ int runCheckCommand(int argc, char** argv) {
         return usage(why);
     }
     if (options.get("--table") == nullptr) return usage("check needs --table TABLE.TXT");
-    std::vector<TextStyle> styles;
-    for (const auto& pair : options.pairs) {
-        if (pair.first != "--style") continue;
-        styles.emplace_back();
-        if (!readStyle(pair.second.c_str(), styles.back())) return 1;
-    }
     TextUses uses;
     PrintSettings settings{};
     if (const int status = readPrinting(options, argv[2], uses, settings)) return status;
-    PropTable table{};
-    if (!readTable(options.get("--table"), table)) return 1;
+    CheckInputs inputs;
+    if (const int status = readCheckInputs(options, inputs)) return status;
     CharMap map{};
     bool mapGiven = false;
     if (!readMap(options, map, mapGiven)) return 1;
     GxtText text;
     if (!readGxtFile(argv[2], text, why)) return failed(argv[2], why);
-    DictionaryFile dictionary;
-    TextureDictionary textures;
-    const char* fonts = options.get("--fonts");
-    if (fonts != nullptr) {
-        if (!openTextureDictionary(fonts, dictionary, textures, why)) return failed(fonts, why);
-        std::vector<int> ids;
-        for (const TextStyle& style : styles) ids.push_back(style.font);
-        // By uses: every font the dictionary has; one it lacks leaves its cells unlooked at.
-        if (styles.empty()) {
-            for (int id = 0; id < kFontCount; ++id) {
-                if (findTexture(textures, kFontFaces[id].textureName) != nullptr) ids.push_back(id);
-            }
-        }
-        if (!decodeFontTextures(dictionary, textures, ids, why)) return failed(fonts, why);
-    }
-    const TextureDictionary* cells = fonts != nullptr ? &textures : nullptr;
-    const GxtCheck check = styles.empty() ? checkGxtUses(text, uses, table, cells, settings)
-                                          : checkGxt(text, styles, table, cells, settings);
-    const std::string out = gxtCheckText(check, options.get("--all") != nullptr);
+    const GxtCheck check = checkWith(text, inputs, uses, settings);
+    const std::string out = keyFindingsText(keyFindingsOf(text)) + gxtCheckText(check, options.get("--all") != nullptr);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (!text.unseenKeys.empty()) {
         std::printf("warning: %lu entries lie past the 256 KiB the game reads and were not checked\n",
                     static_cast<unsigned long>(text.unseenKeys.size()));
     }
-    if (fonts == nullptr) std::printf("note: without --fonts, glyph cells were not looked at\n");
+    if (!inputs.fonts) std::printf("note: without --fonts, glyph cells were not looked at\n");
     return options.get("--strict") != nullptr && check.hangs ? 1 : 0;
+}
+
+int runGxtBuildCommand(int argc, char** argv) {
+    if (argc < 3) return usage("gxt-build needs a file of texts, KEY<TAB>text a line");
+    Options options;
+    std::string why;
+    if (!parseOptions(argc, argv, 3, {"--map", "--out", "--table", "--fonts", "--style", "--uses"}, options, why,
+                      {"--replace", "--check", "--force"})) {
+        return usage(why);
+    }
+    const char* outPath = options.get("--out");
+    if (outPath == nullptr) return usage("gxt-build needs --out FILE.gxt");
+    const bool checked = options.get("--check") != nullptr;
+    if (checked != (options.get("--table") != nullptr)) return usage("--check and --table TABLE.TXT go together");
+    if (!checked && (options.get("--fonts") != nullptr || options.get("--style") != nullptr ||
+                     options.get("--uses") != nullptr)) {
+        return usage("--fonts, --style and --uses go with --check");
+    }
+    if (outputIsAnInput(outPath, {{argv[2], "file of texts"}, {options.get("--map"), "map"},
+                                  {options.get("--table"), "table text"}, {options.get("--fonts"), "dictionary"}})) {
+        return 1;
+    }
+    CharMap map{};
+    bool mapGiven = false;
+    if (!readMap(options, map, mapGiven)) return 1;
+    std::vector<unsigned char> lines;
+    if (!readWholeInput(argv[2], kLargestGxtFile, "is larger than any file of texts (64 MiB)", lines, why)) {
+        return failed(argv[2], why);
+    }
+    std::vector<GxtEntry> entries;
+    if (!parseGxtTextLines(std::string(lines.begin(), lines.end()), map, entries, why)) return failed(argv[2], why);
+    if (!fitsTheGame(entries, why)) return failed(outPath, why + "; nothing is written");
+    const std::vector<unsigned char> bytes = gxtBytesOf(entries);
+    if (checked) {
+        TextUses uses;
+        PrintSettings settings{};
+        if (const int status = readPrinting(options, outPath, uses, settings)) return status;
+        CheckInputs inputs;
+        if (const int status = readCheckInputs(options, inputs)) return status;
+        GxtText text;
+        if (!readGxt(ByteSpan{bytes.data(), bytes.size()}, text, why)) return failed(outPath, why);
+        const GxtCheck check = checkWith(text, inputs, uses, settings);
+        const std::string out = gxtCheckText(check);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (check.hangs && options.get("--force") == nullptr) {
+            return failed(outPath, "not written: a text would hang the game (--force writes it all the same)");
+        }
+    }
+    if (!writeCommandOutput(outPath, std::string(bytes.begin(), bytes.end()), options.get("--replace") != nullptr)) {
+        return 1;
+    }
+    std::printf("wrote %s: %lu texts, %lu bytes\n", outPath, static_cast<unsigned long>(entries.size()),
+                static_cast<unsigned long>(bytes.size()));
+    return 0;
 }
 
 bool asksForStyledPreview(const Options& options) {

@@ -8,6 +8,7 @@
 int runLayoutCommand(int argc, char** argv);
 int runGxtCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
+int runGxtBuildCommand(int argc, char** argv);
 
 // Whether the preview's options ask for the game's screen (--style,
 // --screen, --gxt, --key, --ground), and that preview.

@@ -11,7 +11,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz
 
-targets=(fuzz_prop_text_reader fuzz_target_list fuzz_console_answer fuzz_build_detection fuzz_pe_image fuzz_txd_reader fuzz_gxt_reader fuzz_png_read
+targets=(fuzz_prop_text_reader fuzz_target_list fuzz_console_answer fuzz_build_detection fuzz_pe_image fuzz_txd_reader fuzz_gxt_reader fuzz_gxt_text_lines fuzz_png_read
   fuzz_font_file fuzz_studio_request)
 work=$root/build/fuzz/runs
 rm -rf "$work"

@@ -5,6 +5,7 @@
 #include "api.h"
 #include "api_json.h"
 #include "api_texts.h"
+#include "api_maps.h"
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
@@ -128,6 +129,8 @@ HttpResponse folderResponse(StudioState& state) {
     return jsonResponse(json::object{{"folder", asUtf8(state.folder)},
                                      {"texts", json::value_from(gxtFilesInFolder())},
                                      {"styles", builtInStylesJson()},
+                                     {"maps", builtInMapsJson()},
+                                     {"mapFiles", json::value_from(mapFilesInFolder())},
                                      {"textures", textures},
                                      {"fonts", fonts},
                                      {"tables", tables},

@@ -15,6 +15,7 @@
 #include "api_response.h"
 #include "content_stamp.h"
 #include "file_access.h"
+#include "file_backup.h"
 #include "folder_target_table.h"
 #include "folder_listing.h"
 #include "font_faces.h"
@@ -34,8 +35,6 @@ constexpr std::size_t kLargestBase = 512u << 20;
 constexpr const char* kFontsFolder = "fonts";
 constexpr double kLargestEm = 1024;
 constexpr double kLargestAxisValue = 32767;
-// Backups are .bak, .bak2 … up to this; a folder with that many wants a look.
-constexpr int kLastBackup = 999;
 
 bool hasFontExtension(const std::string& name) {
     if (name.size() < 5) return false;
@@ -168,34 +167,6 @@ HttpResponse draftTextureResponse(StudioState& state, unsigned id, const std::st
         if (file == std::string(kFontFaces[font].option) + ".png") return texturePngResponse(draft->textures, draft->png, font, kPngQuickLevel);
     }
     return errorResponse(404, "no such texture: " + file);
-}
-
-// Keeps the bytes the save replaces as PATH.bak, or PATH.bak2, .bak3 … when
-// that exists: a backup is never overwritten, and appears under its name
-// only whole (written once to a temporary file, then given the first free name).
-bool keepBackup(const std::string& path, const std::string& bytes, std::string& backup, std::string& why) {
-    backup = path + ".bak";
-    TemporaryFile temporary;
-    errno = 0;
-    if (!createTemporaryBeside(backup.c_str(), temporary, why) ||
-        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), temporary.file) != bytes.size())) {
-        if (temporary.file != nullptr) why = writeFailureText();
-        discardTemporary(temporary);
-        why = backup + " cannot be written: " + why;
-        return false;
-    }
-    for (int number = 1; number <= kLastBackup; ++number) {
-        backup = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
-        bool taken = false;
-        if (placeTemporaryAs(temporary, backup.c_str(), taken, why)) return true;
-        if (!taken) {
-            why = backup + " cannot be written: " + why;
-            return false;
-        }
-    }
-    discardTemporary(temporary);
-    why = path + " has backups up to .bak" + std::to_string(kLastBackup) + " already: move some away first";
-    return false;
 }
 
 HttpResponse draftSaveResponse(StudioState& state, unsigned id, const std::string& body) {

@@ -14,7 +14,10 @@
 #include "font_faces.h"
 #include "game_text.h"
 #include "gxt_check.h"
+#include "gxt_keys.h"
 #include "gxt_reader.h"
+#include "gxt_text_lines.h"
+#include "content_stamp.h"
 #include "png_file.h"
 #include "screen_drawing.h"
 #include "styled_preview.h"
@@ -43,18 +46,38 @@ bool isGxtName(const std::string& name, const std::string&) {
 PrintSettings printSettingsOf(const std::string& gxtName) { return PrintSettings{languageOfTextFile(gxtName), false, 0}; }
 
 // Only a name the folder's listing gives: a request never reads another file.
-bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal) {
+// With stamp, the stamp of the bytes read.
+bool readListedGxt(const std::string& name, GxtText& text, HttpResponse& refusal, std::string* stamp = nullptr) {
     const std::vector<std::string> listed = gxtFilesInFolder();
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
         refusal = errorResponse(404, "no such text file in the folder or its TEXT folder: " + name);
         return false;
     }
+    std::string bytes;
+    const WholeFileRead read = readWholeFile(name.c_str(), kLargestGxtFile, bytes);
+    if (read != WholeFileRead::read) {
+        refusal = errorResponse(400, name + ": " + wholeFileReadWhy(read, "is larger than any text file (64 MiB)"));
+        return false;
+    }
     std::string why;
-    if (!readGxtFile(name.c_str(), text, why)) {
+    if (!readGxt(ByteSpan{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, text, why)) {
         refusal = errorResponse(400, name + ": " + why);
         return false;
     }
+    if (stamp != nullptr) *stamp = stampOfBytes(bytes);
     return true;
+}
+
+// What is wrong with the keys: [{"kind", "key", "before"}].
+json::array keyFindingsJson(const GxtText& text) {
+    static const char* const kKindNames[] = {"unsorted", "duplicate", "not-ascii"};
+    json::array findings;
+    for (const KeyFinding& finding : keyFindingsOf(text)) {
+        findings.emplace_back(json::object{{"kind", kKindNames[static_cast<int>(finding.kind)]},
+                                           {"key", gxtKeyText(finding.key)},
+                                           {"before", gxtKeyText(finding.before)}});
+    }
+    return findings;
 }
 
 // An optional string member; false with the answer when it is there and no string.
@@ -100,8 +123,8 @@ bool styleOfRequest(const json::object& request, TextStyle& style, HttpResponse&
 }
 
 // The codes a request names: the text of "key" in "gxt" as the game prints it
-// in style, else "text" (UTF-8,
-// through the request's map), else fallback when there is one. With
+// in style, else "codes", else "text" (UTF-8, through the request's map), else
+// fallback when there is one. With
 // skippedNames, the characters a given "text" skips, as the header names them.
 bool codesOfRequest(const json::object& request, const std::string& style, const char* fallback,
                     std::vector<std::uint16_t>& codes, int& skipped, HttpResponse& refusal,
@@ -122,12 +145,29 @@ bool codesOfRequest(const json::object& request, const std::string& style, const
         }
         GxtText file;
         if (!readListedGxt(gxtName, file, refusal)) return false;
-        const GxtEntry* entry = findGxtEntry(file, key);
+        const GxtEntry* entry = findGxtEntryByKeyText(file, key);
         if (entry == nullptr) {
             refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
             return false;
         }
         codes = entryAsPrinted(file, *entry, builtInTextUses(), style, printSettingsOf(gxtName)).codes;
+        return true;
+    }
+    // The codes themselves: a text being edited, not yet saved.
+    if (const json::value* given = request.if_contains("codes")) {
+        const json::array* list = given->if_array();
+        if (list == nullptr || list->size() > kGameReadsGxtBytes / 2) {
+            refusal = errorResponse(400, "\"codes\" must be an array of the game's codes, 1 to 65535");
+            return false;
+        }
+        codes.clear();
+        for (const json::value& code : *list) {
+            if (!code.is_int64() || code.get_int64() < 1 || code.get_int64() > 65535) {
+                refusal = errorResponse(400, "\"codes\" must be an array of the game's codes, 1 to 65535");
+                return false;
+            }
+            codes.push_back(static_cast<std::uint16_t>(code.get_int64()));
+        }
         return true;
     }
     if (textGiven == nullptr && fallback == nullptr) {
@@ -196,7 +236,8 @@ json::array builtInStylesJson() {
 HttpResponse gxtResponse(const std::string& name) {
     GxtText text;
     HttpResponse refusal{};
-    if (!readListedGxt(name, text, refusal)) return refusal;
+    std::string stamp;
+    if (!readListedGxt(name, text, refusal, &stamp)) return refusal;
     // Each distinct text once: an entry sharing an earlier entry's text names
     // that entry ("sameAs": its index) instead of repeating the codes.
     const GxtSharedTexts shared = sharedTextsOf(text);
@@ -209,9 +250,10 @@ HttpResponse gxtResponse(const std::string& name) {
         const std::string style = styleOfFirstUse(builtInTextUses(), entry.key);
         json::array uses;
         for (const TextUse& use : usesOfKey(builtInTextUses(), entry.key)) uses.emplace_back(use.name);
-        json::object item{{"key", asUtf8(entry.key)}};
+        json::object item{{"key", gxtKeyText(entry.key)}};
         if (first != i) {
             // The printed text is the first entry's where both are printed alike.
+            item["offset"] = entry.offset;
             item["uses"] = std::move(uses);
             if (!style.empty()) item["style"] = style;
             item["sameAs"] = first;
@@ -222,6 +264,7 @@ HttpResponse gxtResponse(const std::string& name) {
         codes.reserve(entry.codes.size());
         for (std::uint16_t code : entry.codes) codes.emplace_back(code);
         item["codes"] = std::move(codes);
+        item["offset"] = entry.offset;
         item["uses"] = std::move(uses);
         if (!style.empty()) {
             item["style"] = style;
@@ -240,8 +283,10 @@ HttpResponse gxtResponse(const std::string& name) {
         if (byCode[code] > 0) counts.emplace_back(json::array{code, byCode[code]});
     }
     return jsonResponse(json::object{{"file", name},
+                                     {"stamp", stamp},
                                      {"entries", std::move(entries)},
                                      {"unseen", text.unseenKeys.size()},
+                                     {"keys", keyFindingsJson(text)},
                                      {"counts", std::move(counts)}});
 }
 
@@ -302,7 +347,7 @@ HttpResponse textCheckResponse(StudioState& state, const std::string& body) {
         // The widest line to the hundredth, as the page shows it.
         findings.emplace_back(json::object{{"kind", findingKindName(finding.kind)},
                                            {"style", asUtf8(finding.style)},
-                                           {"key", asUtf8(finding.key)},
+                                           {"key", gxtKeyText(finding.key)},
                                            {"use", finding.use},
                                            {"lines", finding.lines},
                                            {"widest", std::round(finding.widest * 100) / 100},

@@ -9,6 +9,8 @@
 
 #include "api.h"
 #include "api_texts.h"
+#include "api_gxt_save.h"
+#include "api_maps.h"
 #include "api_response.h"
 #include "file_opening.h"
 #include "font_faces.h"
@@ -118,6 +120,13 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
         if (file == nullptr) return errorResponse(400, "?file=NAME is missing");
         return gxtResponse(*file);
     }
+    if (post && path == "/api/gxt") return writeGxtResponse(request.body);
+    if (get && path == "/api/map") {
+        const std::string* name = queryValue(target, "name");
+        if (name == nullptr) return errorResponse(400, "?name=NAME is missing");
+        return mapResponse(state, *name);
+    }
+    if (post && path == "/api/map") return writeMapResponse(request.body);
     if (post && path == "/api/layout") return layoutResponse(request.body);
     if (post && path == "/api/check") return textCheckResponse(state, request.body);
     if (get && textureFontOf(path) >= 0) return textureResponse(state, textureFontOf(path));

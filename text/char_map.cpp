@@ -32,6 +32,28 @@ void fillRussian(CharMap& map) {
     }
 }
 
+// The real Polish release's codes: its capitals over the game's accented
+// capitals, each small letter 23 codes after its capital (the game's
+// upper-casing); Æ (132) and every other code keep the game's characters,
+// but for the game's own Ó and ó, whose letters now lie at 136 and 159.
+void fillPolish(CharMap& map) {
+    fillGame(map);
+    constexpr struct {
+        int code;
+        std::uint32_t capital;
+        std::uint32_t small;
+    } kPolish[] = {{128, 0x015A, 0x015B}, {129, 0x0179, 0x017A}, {130, 0x0141, 0x0142},
+                   {131, 0x0104, 0x0105}, {133, 0x0106, 0x0107}, {134, 0x0118, 0x0119},
+                   {135, 0x0143, 0x0144}, {136, 0x00D3, 0x00F3}, {137, 0x017B, 0x017C}};
+    for (const auto& letter : kPolish) {
+        for (std::uint32_t& c : map.codePoint) {
+            if (c == letter.capital || c == letter.small) c = 0;  // the game's own Ó and ó: no text uses them
+        }
+        map.codePoint[letter.code - kFirstCode] = letter.capital;
+        map.codePoint[letter.code + 23 - kFirstCode] = letter.small;
+    }
+}
+
 bool lineError(std::string& why, const char* path, int line, const char* what) {
     char text[160];
     std::snprintf(text, sizeof text, "line %d: %s", line, what);
@@ -79,7 +101,7 @@ bool parseMapLine(const char* text, CharMap& map, bool (&given)[kPropCount], con
 bool readMapFile(const char* path, CharMap& map, std::string& why) {
     std::FILE* file = openRegularFile(path, "rb");
     if (file == nullptr) {
-        why = std::string(path) + ": no built-in map of that name (game, russian) and no map file that can be opened";
+        why = std::string(path) + ": no built-in map of that name (game, russian, polish) and no map file that can be opened";
         return false;
     }
     std::memset(&map, 0, sizeof map);
@@ -123,7 +145,9 @@ bool readMapFile(const char* path, CharMap& map, std::string& why) {
 
 const BuiltInCharMap kBuiltInCharMaps[] = {
     {"game", "the game's own codes: ASCII in slots 0-94, its accented Latin letters at codes 128-176", fillGame},
-    {"russian", "as game, with \xD0\x90-\xD0\xAF at codes 128-159 and \xD0\xB0-\xD1\x8F at 160-191", fillRussian},
+    {"russian", "as game, with \xD0\x90-\xD0\xAF at codes 128-159 and \xD0\xB0-\xD1\x8F at 160-191 (no \xD0\x81), as the Russian release", fillRussian},
+    {"polish", "as game, with the Polish release's letters: \xC5\x9A \xC5\xB9 \xC5\x81 \xC4\x84 at 128-131, "
+               "\xC4\x86 \xC4\x98 \xC5\x83 \xC3\x93 \xC5\xBB at 133-137, each small letter 23 codes on", fillPolish},
 };
 const int kBuiltInCharMapCount = sizeof kBuiltInCharMaps / sizeof kBuiltInCharMaps[0];
 

@@ -16,7 +16,7 @@ struct BuiltInCharMap {
     void (*fill)(CharMap& map);
 };
 
-// game, russian.
+// game, russian, polish.
 extern const BuiltInCharMap kBuiltInCharMaps[];
 extern const int kBuiltInCharMapCount;
 

@@ -48,11 +48,28 @@ unsigned long nextCodePoint(const std::string& text, std::size_t& at) {
 // game has no glyph for it.
 int glyphIndexOf(unsigned long codePoint, const CharMap* map) {
     if (codePoint == '\n') return kLineBreak;
-    const int code = map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
+    const int code = codeOfCharacter(map, codePoint);
     return code < 32 ? -2 : code - 32;
 }
 
 }  // namespace
+
+int codeOfCharacter(const CharMap* map, unsigned long codePoint) {
+    return map != nullptr ? codeThroughMap(*map, codePoint) : gameCodeOf(codePoint);
+}
+
+std::uint32_t characterOfCode(const CharMap& map, int code) {
+    if (code < 32 || code >= 32 + kPropCount) return 0;
+    if (map.codePoint[code - 32] != 0) return map.codePoint[code - 32];
+    static const CharMap game = [] {
+        CharMap own{};
+        std::string why;
+        static_cast<void>(charMapByName("game", own, why));
+        return own;
+    }();
+    const std::uint32_t own = game.codePoint[code - 32];
+    return own != 0 && slotOfCodePoint(map, own) < 0 ? own : 0;
+}
 
 std::vector<int> glyphIndicesOf(const std::string& utf8, int& skipped, const CharMap* map) {
     std::vector<int> indices;

@@ -28,6 +28,17 @@ std::vector<unsigned long> skippedCharactersOf(const std::string& utf8, const Ch
 // becomes a space (no code breaks a line in the game's text).
 std::vector<std::uint16_t> codesOfText(const std::string& utf8, const CharMap* map, int& skipped);
 
+// The code a character has through map (nullptr: the game's own): the code
+// the map gives it, else the game's own unless the map gave that code to
+// another character; below 32 when it has none.
+int codeOfCharacter(const CharMap* map, unsigned long codePoint);
+
+// The character code shows through map: the one the map gives it, else the
+// game's own unless the map gives that character to another code; 0 when
+// none (a code the map leaves out reads as the game has it, so a map file
+// naming only its letters still reads ASCII).
+std::uint32_t characterOfCode(const CharMap& map, int code);
+
 // The default preview text: upper-case letters; lower-case letters and
 // digits; punctuation and the accented letters the table covers.
 extern const char* const kDefaultPreviewText;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "font_faces.h"
+#include "game_text.h"
 #include "screen_drawing.h"
 #include "printed_text.h"
 #include "text_layout.h"
@@ -23,7 +24,8 @@ bool offScreen(const TextLayout& layout) {
     return false;
 }
 
-// A cell the game draws nothing of: every pixel's alpha dropped.
+}  // namespace
+
 bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
     const CellRect cell = cellOf(face, texture, index);
     for (int y = cell.y; y < cell.y + cell.height; ++y) {
@@ -33,8 +35,6 @@ bool cellIsEmpty(const FontFace& face, const Texture& texture, int index) {
     }
     return true;
 }
-
-}  // namespace
 
 GxtSharedTexts sharedTextsOf(const GxtText& text) {
     GxtSharedTexts shared;
@@ -350,11 +350,28 @@ void appendUtf8(std::string& out, std::uint32_t c) {
 
 }  // namespace
 
-std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& map) {
+WrittenCharacters writtenCharactersOf(const CharMap& map) {
+    WrittenCharacters written{};
+    for (int slot = 0; slot < kPropCount; ++slot) {
+        const int code = slot + 32;
+        const std::uint32_t c = characterOfCode(map, code);
+        // Only a character that reads back as this very code is written as
+        // itself; control characters never are (the lines hold tabs and ends).
+        const bool plain = c >= 0x20 && !(c >= 0x7F && c < 0xA0) && codeOfCharacter(&map, c) == code;
+        written.of[slot] = plain ? c : 0;
+    }
+    return written;
+}
+
+std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const WrittenCharacters& written) {
     std::string out;
-    for (std::uint16_t code : codes) {
-        const std::uint32_t c = hasTableSlot(code) ? map.codePoint[code - 32] : 0;
-        if (c != 0) {
+    out.reserve(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        const std::uint32_t c = hasTableSlot(code) ? written.of[code - 32] : 0;
+        // A backslash before an x would read as an escape.
+        const bool beforeX = c == '\\' && i + 1 < codes.size() && hasTableSlot(codes[i + 1]) && written.of[codes[i + 1] - 32] == 'x';
+        if (c != 0 && !beforeX) {
             appendUtf8(out, c);
         } else {
             char escape[16];
@@ -363,4 +380,8 @@ std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& 
         }
     }
     return out;
+}
+
+std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& map) {
+    return utf8OfCodes(codes, writtenCharactersOf(map));
 }

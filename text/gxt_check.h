@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "char_map.h"
+#include "font_faces.h"
 #include "gxt_reader.h"
 #include "prop_table.h"
 #include "text_style.h"
@@ -65,6 +66,10 @@ struct PrintSettings {
 // amount of money the HUD shows.
 constexpr int kWidestPrintedNumber = 99999999;
 
+// A cell of a decoded texture the game draws nothing of: every pixel's
+// alpha dropped.
+bool cellIsEmpty(const FontFace& face, const Texture& texture, int index);
+
 // Checks every entry in every style, printed as that style's use prints it.
 // textures may be nullptr (then no empty cells are looked for); a texture
 // missing for a font leaves its codes unchecked for emptiness. Texts the game
@@ -104,7 +109,15 @@ std::string textFindingLine(const TextFinding& finding);
 // The texts' codes, tokens included: count by code (65536 entries).
 std::vector<long> gxtCodeCounts(const GxtText& text);
 
-// codes as UTF-8 through map; a code the map does not name (below 32 too)
-// as \x{HEX}, upper-case hex.
+// codes as UTF-8 through map; a code the map does not name (below 32 too),
+// and one whose character the map gives to another code, as \x{HEX}
+// (upper-case hex), so that the text reads back as the same codes.
 std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const CharMap& map);
 
+// The character each code is written as by utf8OfCodes (by slot), 0 where
+// it is written \x{HEX}: worked out once for many texts.
+struct WrittenCharacters {
+    std::uint32_t of[kPropCount];
+};
+WrittenCharacters writtenCharactersOf(const CharMap& map);
+std::string utf8OfCodes(const std::vector<std::uint16_t>& codes, const WrittenCharacters& written);

@@ -112,7 +112,7 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
             CodeRun& run = runs[parity];
             if (!run.decoded) decodeRun(data, texts + parity, seenEnd, run);
             if (first < run.zeroAt.size() && run.zeroAt[first] < run.zeroAt.size()) {
-                text.entries.push_back(GxtEntry{std::move(key), GxtCodes(run.codes, first, run.zeroAt[first] - first)});
+                text.entries.push_back(GxtEntry{std::move(key), GxtCodes(run.codes, first, run.zeroAt[first] - first), offset});
                 continue;
             }
         }

@@ -58,7 +58,8 @@ bool operator==(const GxtCodes& first, const std::vector<std::uint16_t>& second)
 
 struct GxtEntry {
     std::string key;  // up to 8 characters
-    GxtCodes codes;   // the game's codes, without the final 0
+    GxtCodes codes;           // the game's codes, without the final 0
+    std::uint32_t offset = 0;  // where its text starts in TDAT's data
 };
 
 struct GxtText {

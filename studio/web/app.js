@@ -221,6 +221,8 @@ function renderFields() {
   $('unprop-compared').textContent = unpropCompared === null ? '' : `compared: ${unpropCompared}`;
   $('unprop-compared').classList.toggle('differs', unpropCompared !== null && unpropCompared !== state.fonts[font].unprop);
   renderComparison();
+  renderMapEditor();
+  renderTextEditor();
 
   $('undo').disabled = state.undo.length === 0;
   $('redo').disabled = state.redo.length === 0;
@@ -396,6 +398,7 @@ async function start() {
   const folder = state.folder;
   $('folder').textContent = folder.folder;
   fillTextChoices(folder);
+  fillMapChoices(folder);
   const fonts = [folder.fonts.bank, folder.fonts.pager, folder.fonts.heading];
   const textures = Promise.all(FONTS.map((unused, font) => (fonts[font] ? loadTexture(font) : null)))
     .catch((failure) => failed('Cannot load a texture', failure))

@@ -15,10 +15,16 @@ const MAX_WIDTH = 65535;
 // The game's codes from 128 on, in order: the Latin-1 letters it draws there.
 const ACCENTED = 'ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡´';
 
+// The maps read from the program (GET api/map), by name: { characters,
+// written, named, twice, noGlyph, stamp }, each array by glyph index.
+const loadedMaps = new Map();
+
 // The character of glyph index (code - 32) under a character map ('game',
-// 'russian' or a map file's name), or '' when it puts none there. The page
-// cannot read a map file, so one is labelled with the game's characters.
+// 'russian', 'polish' or a map file's name), or '' when it puts none there;
+// a map not read yet is labelled with the game's characters meanwhile.
 function characterOf(index, map = 'game') {
+  const loaded = loadedMaps.get(map);
+  if (loaded) return loaded.characters[index] ? String.fromCodePoint(loaded.characters[index]) : '';
   if (map === 'russian' && index >= 96 && index < 160) {
     // Codes 128-159 are А-Я, 160-191 а-я.
     return String.fromCharCode(index < 128 ? 0x0410 + index - 96 : 0x0430 + index - 128);
@@ -26,6 +32,15 @@ function characterOf(index, map = 'game') {
   if (index < 95) return String.fromCharCode(index + 32);
   if (index === 95) return '';  // code 127, which no character maps to
   return ACCENTED[index - 96] || '';
+}
+
+// The character a text writes for glyph index under the map, '' where it
+// writes \x{HEX}: only one that reads back as this very code.
+function writtenCharacter(index, map = 'game') {
+  const loaded = loadedMaps.get(map);
+  if (loaded) return loaded.written[index] ? String.fromCodePoint(loaded.written[index]) : '';
+  const character = characterOf(index, map);
+  return character >= ' ' ? character : '';
 }
 
 // The pixel rectangle of a glyph cell in a texture of width × height, as the

@@ -87,7 +87,7 @@ function saySkipped(count, names) {
     : `${count} characters of the text have no glyph and are not drawn: ${characters.join(', ')}.`;
 }
 
-function isMapFile(map) { return map !== 'game' && map !== 'russian'; }
+function isMapFile(map) { return map !== 'game' && map !== 'russian' && map !== 'polish'; }
 
 // The name of a map file in the game folder, asked for (known: the one in
 // use); null when none is given.
@@ -101,6 +101,7 @@ async function askMapFile(known) {
 // choice (a map file as its own entry), and what is named through it.
 function setPreviewMap(map) {
   state.map = map;
+  loadMap(map);
   const select = $('preview-map');
   if (isMapFile(map)) {
     let fileOption = $('preview-map-file');

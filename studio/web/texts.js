@@ -14,6 +14,8 @@ const texts = {
   unseen: 0,         // entries past what the game reads
   counts: new Map(),  // code → how often the texts use it
   shownKey: null,    // the entry drawn in the preview, or null for the typed text
+  stamp: null,       // of the file's bytes as read, for its save
+  keyFindings: [],   // what is wrong with its keys: { kind, key, before }
   check: null,       // the program's last check: { texts, codes, hangs, text }
   problemsFile: null,  // the Problems list as the text file the page saves
   labels: null,      // the entries' texts as characters, under labelsMap
@@ -66,21 +68,29 @@ function addStyledPreview(body) {
   delete body.compare;
   if (texts.file && texts.shownKey !== null) {
     delete body.text;
-    body.gxt = texts.file;
-    body.key = texts.shownKey;
+    const entry = texts.entries.find((item) => item.key === texts.shownKey);
+    // An entry edited here is drawn as it is typed, not as the file has it.
+    if (textEdits.edited.has(texts.shownKey) && entry) {
+      body.codes = entry.codes;
+    } else {
+      body.gxt = texts.file;
+      body.key = texts.shownKey;
+    }
   }
 }
 
 // ---- the entries
 
 // A text's codes as the page shows them: the map's characters, and \x{HEX}
-// for a code without one.
+// for a code without one, as Glyphlens gxt writes them.
 function labelOfCodes(codes) {
   let label = '';
-  for (const code of codes) {
-    const character = code >= 32 && code < 32 + PROP_COUNT ? characterOf(code - 32, state.map) : '';
-    label += character !== '' ? character : `\\x{${code.toString(16).toUpperCase()}}`;
-  }
+  codes.forEach((code, i) => {
+    const character = code >= 32 && code < 32 + PROP_COUNT ? writtenCharacter(code - 32, state.map) : '';
+    const next = codes[i + 1];
+    const beforeX = character === '\\' && next >= 32 && next < 32 + PROP_COUNT && writtenCharacter(next - 32, state.map) === 'x';
+    label += character !== '' && !beforeX ? character : `\\x{${code.toString(16).toUpperCase()}}`;
+  });
   return label;
 }
 
@@ -132,15 +142,17 @@ function renderEntries() {
     return;
   }
   const labels = entryLabels();
-  const query = $('gxt-search').value.trim().toLowerCase();
+  const exact = $('gxt-case').checked;
+  const fold = (text) => (exact ? text : text.toLowerCase());
+  const query = fold($('gxt-search').value.trim());
   const found = [];
   const matched = new Map();  // by label: each shared text searched once
   const labelMatches = (label) => {
-    if (!matched.has(label)) matched.set(label, label.toLowerCase().includes(query));
+    if (!matched.has(label)) matched.set(label, fold(label).includes(query));
     return matched.get(label);
   };
   texts.entries.forEach((entry, i) => {
-    if (query === '' || entry.key.toLowerCase().includes(query) || labelMatches(labels[i])) found.push(i);
+    if (query === '' || fold(entry.key).includes(query) || labelMatches(labels[i])) found.push(i);
   });
   for (const i of found.slice(0, SHOWN_ENTRIES)) {
     const { key, uses } = texts.entries[i];
@@ -176,10 +188,14 @@ async function openGxt(name) {
   texts.check = null;
   texts.labels = null;
   saveableProblems();
+  texts.keyFindings = [];
+  resetTextEdits();
   if (name !== '') {
     try {
       const answer = await api.gxt(name);
       texts.file = answer.file;
+      texts.stamp = answer.stamp;
+      texts.keyFindings = answer.keys || [];
       // An entry with "sameAs" has the codes of the earlier entry it names,
       // and its printed text where both are printed in one style.
       texts.entries = answer.entries.map((entry) => {
@@ -206,6 +222,12 @@ async function openGxt(name) {
 }
 
 // ---- the problems
+
+const KEY_FINDING_WORDS = {
+  unsorted: 'the key is out of order',
+  duplicate: 'the key is given twice',
+  'not-ascii': 'the key has bytes past ASCII',
+};
 
 const FINDING_WORDS = {
   hangs: 'would hang the game',
@@ -302,6 +324,13 @@ function renderProblems() {
   }
   const labels = entryLabels();
   const indexOf = new Map(texts.entries.map((entry, i) => [entry.key, i]));
+  for (const finding of texts.keyFindings) {
+    const item = document.createElement('li');
+    item.className = `problem key ${finding.kind}`;
+    item.textContent = `${finding.key}: ${KEY_FINDING_WORDS[finding.kind] || finding.kind}` +
+      (finding.kind === 'unsorted' ? ` (after ${finding.before})` : '') + '; the game may not find it';
+    list.appendChild(item);
+  }
   const found = texts.check.texts;
   for (const finding of found.slice(0, SHOWN_PROBLEMS)) {
     const i = indexOf.get(finding.key);
@@ -378,6 +407,7 @@ function fillTextChoices(folder) {
 function wireTexts() {
   $('gxt-choice').addEventListener('change', (event) => openGxt(event.target.value));
   $('gxt-search').addEventListener('input', renderEntries);
+  $('gxt-case').addEventListener('change', renderEntries);
   $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
   $('text-screen').addEventListener('change', schedulePreview);
   $('preview-font').addEventListener('change', scheduleTextCheck);

@@ -3,6 +3,7 @@
 // dictionaries the tests write. GLYPHLENS_PROGRAM runs the Windows build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,8 @@ namespace {
 // A small American text file with one text for each of the rules of where and how the game
 // prints its texts (uniform widths 16: the help box's line of 196 holds 23 characters at 0.52).
 std::string printedGxt() {
-    return makeGxt({
+    // Sorted by key, as the game's own files are.
+    std::vector<GxtSample> entries = {
         // A help text whose key names are short once in: NUM+ or CAPS.
         {"EBAL_1", asciiCodes("Press ~k~~TOGGLE_SUBMISSIONS~ to start")},
         {"AMMU", asciiCodes("Buy ammunition here")},          // help: its longest word 10 characters
@@ -243,7 +245,9 @@ std::string printedGxt() {
         {"FEC_PLS", asciiCodes("NUM+")},
         {"FEC_CLK", asciiCodes("CAPS")},
         {"FEC_ORR", asciiCodes("or")},
-    });
+    };
+    std::sort(entries.begin(), entries.end(), [](const GxtSample& a, const GxtSample& b) { return a.key < b.key; });
+    return makeGxt(entries);
 }
 
 std::string summaryOf(int hangs, int unshown) {

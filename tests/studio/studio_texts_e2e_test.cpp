@@ -124,10 +124,14 @@ TEST_F(StudioTexts, TextFilesAreListedFromTheFolderAndItsTextFolderAndNoOtherIsR
     // Keys in file order, 16-bit codes as they are, every code counted.
     const HttpAnswer main = request("GET", "/api/gxt?file=main.gxt");
     ASSERT_EQ(main.status, 200) << main.body;
-    EXPECT_EQ(main.body,
-              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32],\"uses\":[]},"
-              "{\"key\":\"ZED\",\"codes\":[72,105,128],\"uses\":[]}],\"unseen\":0,"
-              "\"counts\":[[5,1],[32,1],[72,1],[105,1],[128,1],[1026,1]]}");
+    json::object answer = json::parse(main.body).as_object();
+    // The stamp of the bytes read: their size, then their hash.
+    EXPECT_EQ(std::string(answer.at("stamp").as_string()).rfind("56-", 0), 0u) << main.body;
+    answer.erase("stamp");
+    EXPECT_EQ(answer, json::parse(
+              "{\"file\":\"main.gxt\",\"entries\":[{\"key\":\"ALPHA\",\"codes\":[1026,5,32],\"offset\":0,\"uses\":[]},"
+              "{\"key\":\"ZED\",\"codes\":[72,105,128],\"offset\":8,\"uses\":[]}],\"unseen\":0,\"keys\":[],"
+              "\"counts\":[[5,1],[32,1],[72,1],[105,1],[128,1],[1026,1]]}").as_object());
     EXPECT_EQ(request("GET", "/api/gxt?file=Text%2Famerican.gxt").status, 200);
 
     const struct {
@@ -176,7 +180,11 @@ TEST_F(StudioTexts, KeysSharingOneTextAreSentOnceAndCheckedLikeGlyphlens) {
     std::vector<std::uint16_t> data = asciiCodes(std::string(30000, 'W'));
     data.push_back(0);
     std::vector<GxtKeyAt> keys;
-    for (int i = 0; i < 10000; ++i) keys.push_back({"K" + std::to_string(i), 0});
+    // Sorted as the game's own files are: K0000 to K9999.
+    for (int i = 0; i < 10000; ++i) {
+        const std::string number = std::to_string(i);
+        keys.push_back({"K" + std::string(4 - number.size(), '0') + number, 0});
+    }
     writeFile(folder_.file("shared.gxt"), makeGxtAt(keys, data));
     writeFile(folder_.file("now.txt"), tableText(textTable(), "now.txt"));
     start();
@@ -187,7 +195,7 @@ TEST_F(StudioTexts, KeysSharingOneTextAreSentOnceAndCheckedLikeGlyphlens) {
     const json::array& entries = read.at("entries").as_array();
     ASSERT_EQ(entries.size(), 10000u);
     EXPECT_EQ(entries[0].at("codes").as_array().size(), 30000u);
-    EXPECT_EQ(json::serialize(entries[9999]), "{\"key\":\"K9999\",\"uses\":[],\"sameAs\":0}");
+    EXPECT_EQ(json::serialize(entries[9999]), "{\"key\":\"K9999\",\"offset\":0,\"uses\":[],\"sameAs\":0}");
     EXPECT_EQ(json::serialize(read.at("counts")), "[[87,300000000]]");
 
     // Every key in the help box and the subtitles, as no use names them.

@@ -49,6 +49,31 @@ std::string makeGxtAt(const std::vector<GxtKeyAt>& keys, const std::vector<std::
     return file;
 }
 
+std::string makeGxt(const std::vector<GxtSample>& entries, const std::vector<std::size_t>& textOrder) {
+    std::vector<std::uint32_t> offsets(entries.size(), 0);
+    std::string texts;
+    for (std::size_t position : textOrder) {
+        offsets.at(position) = static_cast<std::uint32_t>(texts.size());
+        for (std::uint16_t code : entries[position].codes) {
+            texts += static_cast<char>(code & 0xFF);
+            texts += static_cast<char>(code >> 8);
+        }
+        texts += std::string(2, '\0');
+    }
+    std::string keys;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        put32(keys, offsets[i]);
+        std::string key = entries[i].key.substr(0, 8);
+        key.resize(8, '\0');
+        keys += key;
+    }
+    std::string file = "TKEY";
+    put32(file, static_cast<std::uint32_t>(keys.size()));
+    file += keys + "TDAT";
+    put32(file, static_cast<std::uint32_t>(texts.size()));
+    return file + texts;
+}
+
 std::vector<std::uint16_t> asciiCodes(const std::string& text) {
     return std::vector<std::uint16_t>(text.begin(), text.end());
 }

@@ -75,16 +75,54 @@ TEST(CharMap, AByteOrderMarkAtTheStartIsSkippedAndNowhereElse) {
     }
 }
 
-TEST(CharMap, TheReadmesPolishMapPutsEachLowercaseLetter23CodesAfterItsCapital) {
+TEST(CharMap, TheBuiltInPolishMapIsThePolishReleasesEncodingAsTheExampleMapFileGivesIt) {
+    CharMap polish{}, file{}, russian{};
+    std::string why;
+    ASSERT_TRUE(charMapByName("polish", polish, why));
+    ASSERT_TRUE(charMapByName("russian", russian, why));
     const std::string path = std::string(GLYPH_GOLDEN_DIR) + "/../../docs/polish.map";
+    ASSERT_TRUE(charMapByName(path.c_str(), file, why)) << why;
+    // The release's codes: capitals over the game's accented ones, 132 (Æ) kept,
+    // each small letter 23 codes on.
+    const std::pair<int, std::uint32_t> capitals[] = {{128, 0x15A}, {129, 0x179}, {130, 0x141}, {131, 0x104},
+                                                      {133, 0x106}, {134, 0x118}, {135, 0x143}, {136, 0xD3},
+                                                      {137, 0x17B}};
+    for (const auto& capital : capitals) {
+        EXPECT_EQ(characterOfCode(polish, capital.first), capital.second) << capital.first;
+        EXPECT_EQ(characterOfCode(polish, capital.first + 23), capital.second + (capital.second == 0xD3 ? 0x20 : 1))
+            << capital.first + 23;
+    }
+    EXPECT_EQ(characterOfCode(polish, 132), 0xC6u);  // Æ
+    EXPECT_EQ(characterOfCode(polish, 155), 0xE6u);  // æ
+    EXPECT_EQ(characterOfCode(polish, 143), 0u);     // the game's Ó: Ó is 136 here
+    EXPECT_EQ(characterOfCode(polish, 166), 0u);
+    // The example file read through the game's codes is the built-in map, code for code.
+    for (int code = 32; code < 224; ++code) {
+        EXPECT_EQ(characterOfCode(file, code), characterOfCode(polish, code)) << "code " << code;
+    }
+    // The Russian release has no Ё or ё.
+    EXPECT_EQ(slotOfCodePoint(russian, 0x401), -1);
+    EXPECT_EQ(slotOfCodePoint(russian, 0x451), -1);
+}
+
+TEST(CharMap, AMapFileReadsTheCodesItDoesNotNameAsTheGameHasThem) {
+    ScratchDir folder;
+    writeFile(folder.file("some.map"), "128 U+0104\n150 U+00C0\n");  // Ą over À, and À moved to 150 (ß)
     CharMap map{};
     std::string why;
-    ASSERT_TRUE(charMapByName(path.c_str(), map, why)) << why;
-    for (int code = 128; code <= 136; ++code) {
-        ASSERT_NE(at(map, code), 0u) << code;
-        // The lowercase letter of each of these capitals is the next code point.
-        EXPECT_EQ(at(map, code + 23), at(map, code) + (at(map, code) == 0xD3 ? 0x20 : 1)) << code;
-    }
+    ASSERT_TRUE(charMapByName(folder.file("some.map").c_str(), map, why)) << why;
+    const std::pair<int, std::uint32_t> cases[] = {
+        {65, 'A'}, {95, '_'}, {32, ' '}, {127, 0},  // ASCII as itself, 127 nothing
+        {128, 0x104}, {150, 0xC0},                  // the map's own
+        {129, 0xC1},                                // Á: the game's
+        {31, 0}, {224, 0}, {0x402, 0},              // no slot
+    };
+    for (const auto& c : cases) EXPECT_EQ(characterOfCode(map, c.first), c.second) << "code " << c.first;
+    // And the other way: À goes to the map's 150, Ą to 128, A to 65; ß has no code left.
+    EXPECT_EQ(codeOfCharacter(&map, 0xC0), 150);
+    EXPECT_EQ(codeOfCharacter(&map, 0x104), 128);
+    EXPECT_EQ(codeOfCharacter(&map, 'A'), 65);
+    EXPECT_LT(codeOfCharacter(&map, 0xDF), 32);
 }
 
 TEST(CharMap, TextThroughAMapFileKeepsTheGameCodesItDoesNotTake) {
