@@ -72,13 +72,16 @@ HttpResponse writeGxtResponse(const std::string& body) {
         if (codes != nullptr && codes->is_array()) {
             // The codes as the page has them: nothing read through a map that may have changed since.
             if (!isGxtKey(keyText)) return errorResponse(400, named + "the key is not 1 to 7 of A-Z, 0-9 and _");
-            GxtEntry read{keyText, {}, 0};
+            std::vector<std::uint16_t> given;
             for (const json::value& code : codes->get_array()) {
                 if (!code.is_int64() || code.get_int64() < 1 || code.get_int64() > 65535) {
                     return errorResponse(400, named + "a code is not 1 to 65535");
                 }
-                read.codes.push_back(static_cast<std::uint16_t>(code.get_int64()));
+                given.push_back(static_cast<std::uint16_t>(code.get_int64()));
             }
+            GxtEntry read;
+            read.key = keyText;
+            read.codes = std::move(given);
             if (!keys.insert(keyText).second) return errorResponse(400, "the key " + keyText + " is given twice");
             entries.push_back(std::move(read));
             continue;

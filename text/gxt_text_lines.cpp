@@ -70,11 +70,12 @@ bool parseLine(const std::string& text, std::size_t start, std::size_t end, long
         return lineError(why, line, "the key " + entry.key + " was given on line " + std::to_string(before->second));
     }
     seen[entry.key] = line;
+    std::vector<std::uint16_t> codes;
     for (std::size_t at = tab + 1; at < end;) {
         if (end - at >= 3 && text.compare(at, 3, "\\x{") == 0) {
             const unsigned long code = escapeAt(text, at, end);
             if (code == 0) return lineError(why, line, "\\x{ needs 1 to 4 hex digits, not all 0, and }");
-            entry.codes.push_back(static_cast<std::uint16_t>(code));
+            codes.push_back(static_cast<std::uint16_t>(code));
             continue;
         }
         unsigned long c = 0;
@@ -85,8 +86,9 @@ bool parseLine(const std::string& text, std::size_t start, std::size_t end, long
             const std::string shown = c >= 0x20 && c != 0x7F ? "\"" + text.substr(from, at - from) + "\" " : "";
             return lineError(why, line, shown + "(" + hexName(c) + ") has no code in the map: write it \\x{HEX}, or map it");
         }
-        entry.codes.push_back(static_cast<std::uint16_t>(code));
+        codes.push_back(static_cast<std::uint16_t>(code));
     }
+    entry.codes = std::move(codes);
     entries.push_back(std::move(entry));
     return true;
 }

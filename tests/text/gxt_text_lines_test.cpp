@@ -146,11 +146,13 @@ TEST(GxtTextLines, ALineThatIsNoEntryIsRefusedByItsNumber) {
 TEST(GxtTextLines, TheFileMayHoldNoMoreThanTheGameReads) {
     // 16 + 12 + 2 × (n + 1) bytes for one entry of n codes.
     const std::size_t most = (kGameReadsGxtBytes - 16 - 12) / 2 - 1;
-    std::vector<GxtEntry> entries = {GxtEntry{"BIG", std::vector<std::uint16_t>(most, 'A'), 0}};
+    std::vector<GxtEntry> entries(1);
+    entries[0].key = "BIG";
+    entries[0].codes = std::vector<std::uint16_t>(most, 'A');
     std::string why;
     EXPECT_EQ(gxtFileSize(entries), kGameReadsGxtBytes);
     EXPECT_TRUE(fitsTheGame(entries, why)) << why;
-    entries[0].codes.push_back('A');
+    entries[0].codes = std::vector<std::uint16_t>(most + 1, 'A');
     EXPECT_FALSE(fitsTheGame(entries, why));
     EXPECT_EQ(why, "the text file would be 262146 bytes, 2 bytes over the 262144 (256 KiB) the game reads: shorten the texts");
 }
