@@ -146,7 +146,9 @@ TEST(GxtTextLines, ALineThatIsNoEntryIsRefusedByItsNumber) {
 TEST(GxtTextLines, TheFileMayHoldNoMoreThanTheGameReads) {
     // 16 + 12 + 2 × (n + 1) bytes for one entry of n codes.
     const std::size_t most = (kGameReadsGxtBytes - 16 - 12) / 2 - 1;
-    std::vector<GxtEntry> entries = {GxtEntry{"BIG", std::vector<std::uint16_t>(most, 'A'), 0}};
+    std::vector<GxtEntry> entries(1);
+    entries[0].key = "BIG";
+    entries[0].codes = std::vector<std::uint16_t>(most, 'A');
     std::string why;
     EXPECT_EQ(gxtFileSize(entries), kGameReadsGxtBytes);
     EXPECT_TRUE(fitsTheGame(entries, why)) << why;
