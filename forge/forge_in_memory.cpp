@@ -50,6 +50,7 @@ bool drawableAt(const GlyphBox& box, std::int32_t ppem64, long unitsPerEm) {
 struct FontReport {
     int drawn = 0;
     std::vector<int> lost, shifted, cutOff;
+    std::vector<int> unhinted;  // their instructions ran past FreeType's limit
 };
 
 // "65 U+0041, 66 U+0042": slots with their characters, as the report lists them.
@@ -138,6 +139,7 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         if (drawn.cutOff) report.cutOff.push_back(slot);
         if (drawn.shift > 0) report.shifted.push_back(slot);
         if (boxes[slot].hasPoints && !drawn.inked) report.lost.push_back(slot);
+        if (drawn.unhinted) report.unhinted.push_back(slot);
         const std::uint16_t width = widthOfAdvance(boxes[slot].advance, drawn.shift, ppem64, extent.unitsPerEm, cellSize);
         widths.prop[slot] = width;
         widest = std::max(widest, width);
@@ -252,6 +254,11 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
         if (!r.lost.empty()) {
             output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
                                     ": too thin to leave any ink at this size (left empty): " + slotList(r.lost, input.map));
+        }
+        if (!r.unhinted.empty()) {
+            output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
+                                    ": hinting runs too long (more instructions than FreeType runs), drawn unhinted: " +
+                                    slotList(r.unhinted, input.map));
         }
     }
     return true;
