@@ -33,3 +33,10 @@ string(REPLACE "\n#define FT_CONFIG_OPTION_USE_ZLIB\n" "\n/* #define FT_CONFIG_O
 if(NOT glyph_ftoption_new STREQUAL glyph_ftoption_text)
   file(WRITE "${glyph_ftoption}" "${glyph_ftoption_new}")
 endif()
+
+# The bytecode interpreter stops a run after this many instructions (its own
+# default is a million: a crafted font of a few KB kept a forge busy for
+# minutes); a glyph stopped is drawn unhinted and the report says so. Real
+# fonts' glyphs run a few thousand: at about a microsecond each, 20 000 keep
+# a font's 224 glyphs well within seconds.
+target_compile_definitions(freetype PRIVATE TT_CONFIG_OPTION_MAX_RUNNABLE_OPCODES=20000L)

@@ -1,6 +1,7 @@
 #include "forge_in_memory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "font_faces.h"
@@ -50,7 +51,39 @@ bool drawableAt(const GlyphBox& box, std::int32_t ppem64, long unitsPerEm) {
 struct FontReport {
     int drawn = 0;
     std::vector<int> lost, shifted, cutOff;
+    std::vector<int> unhinted;  // their instructions ran past FreeType's limit
 };
+
+// The time a drawing may take: a glyph that takes longer, or a drawing that
+// has taken longer in all, ends it naming the glyph. Real fonts take a
+// fraction of a millisecond a glyph and a tenth of a second in all.
+constexpr double kGlyphSeconds = 1.0;
+constexpr double kForgeSeconds = 10.0;
+
+struct WorkClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point glyphStart = start;
+};
+
+void startGlyph(WorkClock& clock) { clock.glyphStart = std::chrono::steady_clock::now(); }
+
+// False, with why naming the glyph, when it or the drawing so far took too long.
+bool withinTime(const WorkClock& clock, unsigned glyph, const char* doing, std::string& why) {
+    const auto now = std::chrono::steady_clock::now();
+    const double glyphSeconds = std::chrono::duration<double>(now - clock.glyphStart).count();
+    const double allSeconds = std::chrono::duration<double>(now - clock.start).count();
+    if (glyphSeconds <= kGlyphSeconds && allSeconds <= kForgeSeconds) return true;
+    char text[200];
+    if (glyphSeconds > kGlyphSeconds) {
+        std::snprintf(text, sizeof text, "glyph %u took more than %.0f s %s (%.1f s): the font asks too much work of it",
+                      glyph, kGlyphSeconds, doing, glyphSeconds);
+    } else {
+        std::snprintf(text, sizeof text, "took more than %.0f s in all, at glyph %u %s: the font asks too much work of it",
+                      kForgeSeconds, glyph, doing);
+    }
+    why = text;
+    return false;
+}
 
 // "65 U+0041, 66 U+0042": slots with their characters, as the report lists them.
 std::string slotList(const std::vector<int>& slots, const CharMap& map) {
@@ -62,7 +95,7 @@ std::string slotList(const std::vector<int>& slots, const CharMap& map) {
 // The glyphs by slot, and how far the measured characters reach: those of
 // the game's own map and of the map's that the font has.
 bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
-                 FontExtent& extent, std::string& why) {
+                 FontExtent& extent, WorkClock& clock, std::string& why) {
     CharMap game{};
     kBuiltInCharMaps[0].fill(game);
     std::vector<unsigned> measured;
@@ -82,7 +115,8 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
     bool anyOutline = false;
     for (std::size_t i = 0; i < measured.size(); ++i) {
         GlyphBox& box = measuredBoxes[i];
-        if (!glyphBoxOf(face, measured[i], box, why)) return false;
+        startGlyph(clock);
+        if (!glyphBoxOf(face, measured[i], box, why) || !withinTime(clock, measured[i], "to measure", why)) return false;
         anyOutline = anyOutline || box.hasPoints;
         if (box.hasPoints) {
             extent.ascender = std::max(extent.ascender, box.top);
@@ -108,7 +142,7 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
 // Draws every mapped slot the font has into the texture, and sets its width.
 bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& glyphs, const std::vector<GlyphBox>& boxes,
               const FontExtent& extent, std::int32_t ppem64, ForgedTexture& texture, FontProps& widths, bool keepWidths,
-              FontReport& report, std::string& why) {
+              FontReport& report, WorkClock& clock, std::string& why) {
     const FontFace& fontFace = *texture.face;
     Texture shape{};
     shape.width = static_cast<std::uint16_t>(texture.width);
@@ -132,12 +166,15 @@ bool drawFont(FT_Face face, const CharMap& map, const std::vector<unsigned>& gly
         }
         const CellDrawing drawing{cell.width, cell.height, baseline, fontFace.drawsWidthOnly, ppem64};
         DrawnGlyph drawn;
+        startGlyph(clock);
         if (!drawGlyph(face, glyphs[slot], drawing, coverage, drawn, why)) return false;
+        if (!withinTime(clock, glyphs[slot], (std::string("to draw for ") + fontFace.title).c_str(), why)) return false;
         paintCell(texture, cell, coverage);
         ++report.drawn;
         if (drawn.cutOff) report.cutOff.push_back(slot);
         if (drawn.shift > 0) report.shifted.push_back(slot);
         if (boxes[slot].hasPoints && !drawn.inked) report.lost.push_back(slot);
+        if (drawn.unhinted) report.unhinted.push_back(slot);
         const std::uint16_t width = widthOfAdvance(boxes[slot].advance, drawn.shift, ppem64, extent.unitsPerEm, cellSize);
         widths.prop[slot] = width;
         widest = std::max(widest, width);
@@ -173,7 +210,8 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::vector<unsigned> glyphs;
     std::vector<GlyphBox> boxes;
     FontExtent extent{};
-    if (!measureFont(font.face, input.map, glyphs, boxes, extent, why)) return failed(output, input.fontName, why);
+    WorkClock clock;
+    if (!measureFont(font.face, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
 
     // The base's textures are listed; only those drawn over are decoded, the
     // others are copied as they are, whatever their format.
@@ -212,7 +250,7 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
         const std::int32_t em64 = std::min(input.em64[id], kLargestEm64);
         output.ppem64[id] = em64 > 0 ? em64 : fittingPpem64(extent, cellSizeOf(kFontFaces[id], textures[id]));
         if (!drawFont(font.face, input.map, glyphs, boxes, extent, output.ppem64[id], textures[id], output.table.font[id],
-                      input.baseTable != nullptr, reports[id], why)) {
+                      input.baseTable != nullptr, reports[id], clock, why)) {
             return failed(output, input.fontName, why);
         }
     }
@@ -256,6 +294,11 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
         if (!r.lost.empty()) {
             output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
                                     ": too thin to leave any ink at this size (left empty): " + slotList(r.lost, input.map));
+        }
+        if (!r.unhinted.empty()) {
+            output.report.push_back(std::string("warning: ") + kFontFaces[id].title +
+                                    ": hinting runs too long (more instructions than FreeType runs), drawn unhinted: " +
+                                    slotList(r.unhinted, input.map));
         }
     }
     return true;

@@ -17,9 +17,19 @@ bool renderUnhinted(FT_Face face, unsigned glyph, std::int32_t ppem64) {
     return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
 }
 
-// Hinted for 1-bit pixels at the size FT_Set_Char_Size gave the face.
-bool renderMonochrome(FT_Face face, unsigned glyph) {
-    return FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) == 0;
+// Hinted for 1-bit pixels at the size FT_Set_Char_Size gave the face; a
+// glyph whose instructions run past the interpreter's limit (set low in
+// FreeType's build, so that a crafted font's loops end soon) is drawn
+// without them, and says so.
+bool renderMonochrome(FT_Face face, unsigned glyph, bool& unhinted) {
+    constexpr FT_Int32 kMono = FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME;
+    // Pedantic, FreeType tells an interpreter's error instead of drawing what
+    // the stopped instructions left; without an error the result is the same.
+    const FT_Error error = FT_Load_Glyph(face, glyph, kMono | FT_LOAD_PEDANTIC);
+    if (error == 0) return true;
+    if (error != FT_Err_Execution_Too_Long) return FT_Load_Glyph(face, glyph, kMono) == 0;
+    unhinted = true;
+    return FT_Load_Glyph(face, glyph, kMono | FT_LOAD_NO_HINTING) == 0;
 }
 
 }  // namespace
@@ -28,7 +38,8 @@ bool drawGlyph(FT_Face face, unsigned glyph, const CellDrawing& cell, std::vecto
                DrawnGlyph& drawn, std::string& why) {
     coverage.assign(static_cast<std::size_t>(cell.width) * cell.height, 0);
     drawn = DrawnGlyph{};
-    const bool rendered = cell.monochrome ? renderMonochrome(face, glyph) : renderUnhinted(face, glyph, cell.ppem64);
+    const bool rendered =
+        cell.monochrome ? renderMonochrome(face, glyph, drawn.unhinted) : renderUnhinted(face, glyph, cell.ppem64);
     if (!rendered || face->glyph->format != FT_GLYPH_FORMAT_BITMAP) {
         char text[120];
         std::snprintf(text, sizeof text, "glyph %u cannot be drawn (FreeType refuses it at this size)", glyph);

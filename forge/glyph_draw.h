@@ -21,6 +21,7 @@ struct DrawnGlyph {
     int shift = 0;        // pixels moved right so that no ink lies left of the cell
     bool cutOff = false;  // ink fell outside the cell
     bool inked = false;   // any pixel of ink came out
+    bool unhinted = false;  // its hinting ran past FreeType's limit: drawn without it
 };
 
 // Fills coverage (width × height, rows from the top, 0 to 255; 0 or 255 when

@@ -44,7 +44,8 @@ std::string simpleGlyph(const TtfGlyph& glyph) {
     put16(g, static_cast<std::uint16_t>(yMax));
     int end = -1;
     for (const auto& contour : glyph.contours) put16(g, static_cast<std::uint16_t>(end += static_cast<int>(contour.size())));
-    put16(g, 0);  // no instructions
+    put16(g, static_cast<std::uint16_t>(glyph.instructions.size()));
+    g += glyph.instructions;
     // Flags, runs of equal ones as one flag and a repeat count.
     for (std::size_t i = 0; i < points.size();) {
         std::size_t run = 1;
@@ -142,8 +143,19 @@ std::string makeTtf(const TtfFont& font) {
     put16(hhea, static_cast<std::uint16_t>(font.glyphs.size()));
 
     std::string maxp;
-    put32(maxp, 0x00005000);
-    put16(maxp, static_cast<std::uint16_t>(font.glyphs.size()));
+    std::size_t longestInstructions = 0;
+    for (const TtfGlyph& glyph : font.glyphs) longestInstructions = std::max(longestInstructions, glyph.instructions.size());
+    if (longestInstructions == 0) {
+        put32(maxp, 0x00005000);
+        put16(maxp, static_cast<std::uint16_t>(font.glyphs.size()));
+    } else {
+        // Version 1.0, for the interpreter: generous limits but the instructions' own.
+        put32(maxp, 0x00010000);
+        put16(maxp, static_cast<std::uint16_t>(font.glyphs.size()));
+        for (std::uint16_t value : {1000, 100, 1000, 100, 2, 16, 16, 16, 0, 256}) put16(maxp, value);
+        put16(maxp, static_cast<std::uint16_t>(longestInstructions));
+        put16(maxp, 16), put16(maxp, 4);
+    }
 
     const std::vector<std::pair<std::string, std::string>> tables = {
         {"cmap", characterMap(font)}, {"glyf", glyf}, {"head", head}, {"hhea", hhea},

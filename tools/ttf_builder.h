@@ -24,6 +24,7 @@ struct TtfGlyph {
     std::vector<std::vector<TtfPoint>> contours;  // a simple glyph
     std::vector<TtfComponent> components;         // a composite one, when not empty
     std::uint16_t advance;
+    std::string instructions;  // a simple glyph's TrueType bytecode; none by default
 };
 
 struct TtfFont {

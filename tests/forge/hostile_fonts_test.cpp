@@ -88,3 +88,23 @@ TEST(HostileFonts, CompositesAreBoundedAtEveryLevelBeforeTheyAreAssembled) {
     ForgeOutput output;
     EXPECT_TRUE(forgeInMemory(input, output)) << output.error;
 }
+
+// A glyph whose instructions never end (a jump back to itself) is stopped by
+// FreeType's interpreter and drawn unhinted, and the report says which.
+TEST(HostileFonts, AGlyphWhoseHintingRunsTooLongIsDrawnUnhinted) {
+    TtfGlyph looping = kSquare;
+    looping.instructions = std::string("\xB8\xFF\xFD\x1C", 4);  // PUSHW -3, JMPR: back to the push
+    const std::string font = fontOf({looping});
+    ForgeInput input;
+    input.font = spanOf(font);
+    input.fontName = "font.ttf";
+    std::string why;
+    ASSERT_TRUE(charMapByName("game", input.map, why)) << why;
+    ForgeOutput output;
+    ASSERT_TRUE(forgeInMemory(input, output)) << output.error;
+    std::string report;
+    for (const std::string& line : output.report) report += line + "\n";
+    EXPECT_NE(report.find("warning: PAGER: hinting runs too long (more instructions than FreeType runs), drawn unhinted: 65 U+0041"),
+              std::string::npos)
+        << report;
+}

@@ -22,6 +22,7 @@
 #include "prop_text_reader.h"
 #include "studio_client.h"
 #include "studio_fixture.h"
+#include "txd_builder.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -381,6 +382,29 @@ TEST_F(StudioForge, TheDictionaryIsReadAgainOnlyWhenItsSizeOrTimeMoved) {
     writeFile(path, original_);
     fs::last_write_time(path, now);
     EXPECT_EQ(folderStamp(), first);
+}
+
+// The 32-bit build over a dictionary of 260 MB: drafts are dropped, oldest
+// first, before each new drawing, so that drawing after drawing succeeds.
+TEST_F(StudioForge, DraftsOverAHugeDictionaryKeepWorking) {
+    if (isNativeProgram()) GTEST_SKIP() << "the 32-bit Windows build's address space is what runs short";
+    const std::vector<unsigned char> palette(1024, 0);
+    std::vector<TxdTexture> textures = {texturePal8("font2", 1024, 1024, palette, std::vector<unsigned char>(1024 * 1024, 0)),
+                                        texturePal8("pager", 256, 256, palette, std::vector<unsigned char>(256 * 256, 0)),
+                                        texturePal8("font1", 512, 512, palette, std::vector<unsigned char>(512 * 512, 0))};
+    for (int i = 0; i < 250; ++i) {
+        textures.push_back(texturePal8("extra" + std::to_string(i), 1024, 1024, palette,
+                                       std::vector<unsigned char>(1024 * 1024, static_cast<unsigned char>(i))));
+    }
+    writeFile(folder_.file("models/fonts.txd"), makeTxd(textures));
+    textures.clear();
+    start();
+    for (int drawing = 0; drawing < 5; ++drawing) {
+        const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":true}");
+        ASSERT_EQ(drawn.status, 200) << "drawing " << drawing << ": " << drawn.body;
+        const unsigned id = parsed(drawn).at("draft").to_number<unsigned>();
+        EXPECT_EQ(request("GET", "/api/draft/" + std::to_string(id) + "/texture/bank.png").status, 200) << drawing;
+    }
 }
 
 TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
