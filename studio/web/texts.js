@@ -302,10 +302,12 @@ function renderShown() {
   }
   const ofShown = texts.check ? texts.check.texts.filter((item) => item.key === texts.shownKey) : [];
   const finding = ofShown.find((item) => item.style === style) || ofShown[0];
+  // The check looks at a text where the game prints it, not in every style.
   const entry = shownEntry();
-  const unshown = entry && entry.uses && entry.uses.length === 0 ? ' (not shown by the game)' : '';
-  shown.textContent = finding ? `${texts.shownKey} ${findingDetail(finding)}.` :
-    texts.check ? `${texts.shownKey} fits in ${style}${unshown}.` : '';
+  let fits = `${texts.shownKey} fits where the game prints it.`;
+  if (entry && entry.uses && entry.uses.length === 0) fits = `${texts.shownKey} is not shown by the game.`;
+  else if (entry && entry.style === style) fits = `${texts.shownKey} fits in ${style}.`;
+  shown.textContent = finding ? `${texts.shownKey} ${findingDetail(finding)}.` : texts.check ? fits : '';
   shown.classList.toggle('bad', !!finding);
 }
 

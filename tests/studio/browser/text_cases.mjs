@@ -145,6 +145,14 @@ export function textCases(browserName) {
       assert.match(await text(s.page, '#problems-summary'),
         new RegExp(`^No problems in ${TEXT_COUNT} texts, each checked where the game prints it; 1 not shown by the game\\.`));
 
+      // The debug string is no problem, though in the help box it would hang the game.
+      const shownPreviews = await previewsDrawn(s.page);
+      await s.page.click('#gxt-entries button[data-key="CULREC"]');
+      await newPreview(s.page, shownPreviews);
+      await waitFor(async () => (await text(s.page, '#gxt-shown')) === 'CULREC is not shown by the game.', 'CULREC not shown');
+      assert.match(await text(s.page, '#preview-hangs'), /^The game would hang on this text/);
+      assert.deepEqual(await shownKeys(s.page, 'problems'), []);
+
       // The characters the texts use are marked in the grid: W is, Q is not.
       const USED = [127, 209, 255];
       assert.deepEqual(await gridPixel(s.page, W, -5, 5), USED);
