@@ -107,8 +107,10 @@ const char kLensUsage[] =
     "       Glyphlens gxt FILE.gxt [--map MAP] [--counts]\n"
     "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
     "                 [--strict]\n"
-    "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big6, pager, zone, vehicle,\n"
-    "       clock, money, menu-item, menu-header, radio, plain, or a style file.\n"
+    "       Glyphlens COMMAND --help: the command's options and their defaults\n"
     "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
     "the game draws it, and suggests widths from the glyphs' pixels; lays out the game's\n"
-    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them.\n";
+    "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them.\n"
+    "Defaults: preview --out preview.png, suggest --out suggested.txt, --screen 640x480,\n"
+    "check's styles help and subtitle, --map the game's own codes.\n"
+    "Exit status: 0 done; 1 failed (after one [Error] line); 2 a command line it cannot take.\n";

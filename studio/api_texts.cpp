@@ -118,7 +118,7 @@ bool codesOfRequest(const json::object& request, const char* fallback, std::vect
         if (!readListedGxt(gxtName, file, refusal)) return false;
         const GxtEntry* entry = findGxtEntry(file, key);
         if (entry == nullptr) {
-            refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
+            refusal = errorResponse(404, gxtName + ": " + asUtf8(missingKeyWhy(file, key)));
             return false;
         }
         codes = entry->codes;
