@@ -29,16 +29,27 @@ int failed(const std::string& file, const std::string& what) {
 }
 
 constexpr const char* kUsage =
-    "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [--base OLD.TXD]\n"
-    "                  [--base-table OLD.TXT] [--font bank|pager|heading|all]... [--em FONT=PX]...\n"
-    "                  [--face N] [--axis TAG=VALUE]...\n"
+    "usage: Glyphforge FONT --map MAP --out NEW.TXD --widths NEW.TXT [options]\n"
     "       Glyphforge faces FONT\n"
     "       Glyphforge maps\n"
     "Draws a font into the game's font textures and writes the widths that match them;\n"
     "faces lists a font file's faces, maps the built-in character maps.\n"
-    "FONT: a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, --face picks one);\n"
-    "PX: pixels per em, decimals allowed (63.5); --axis sets a variable font's axis (wght=700);\n"
-    "--base without --base-table takes the widths of IntrvlAddr.dat's executable here\n";
+    "  FONT                 a TrueType or OpenType font (.ttf, .otf) or a collection (.ttc, .otc)\n"
+    "  --map MAP            which character each glyph gets: a built-in map (Glyphforge maps)\n"
+    "                       or a map file\n"
+    "  --out NEW.TXD        the texture dictionary written\n"
+    "  --widths NEW.TXT     the table text of widths written\n"
+    "  --base OLD.TXD       draw into this dictionary's textures (default: new textures)\n"
+    "  --base-table OLD.TXT the widths kept for the glyphs not drawn (default with --base: those\n"
+    "                       of IntrvlAddr.dat's executable here, else it is refused)\n"
+    "  --font FONT          bank, pager, heading or all: which fonts to draw, once a font\n"
+    "                       (default: all)\n"
+    "  --em FONT=PX         a font's pixels per em, decimals allowed (63.5), once a font;\n"
+    "                       only for a font drawn (default: the size that fits the font's cells)\n"
+    "  --face N             a collection's face, 0 the first (default: 0; Glyphforge faces FONT)\n"
+    "  --axis TAG=VALUE     a variable font's axis, once an axis (wght=700) (default: its default)\n"
+    "Exit status: 0 written; 1 failed (after one [Error] line; nothing is written); 2 a command\n"
+    "line it cannot take.\n";
 
 int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
@@ -87,7 +98,7 @@ int listFaces(const char* path) {
 }  // namespace
 
 int runForge(int argc, char** argv) {
-    if (asksForUsage(argc, argv)) return printUsage(kUsage);
+    if (asksForUsageFrom(argc, argv, 1)) return printUsage(kUsage);
     if (argc == 2 && std::strcmp(argv[1], "maps") == 0) return listMaps();
     if (argc == 3 && std::strcmp(argv[1], "faces") == 0) return listFaces(argv[2]);
     if (argc < 2) return usage("a font file is needed");

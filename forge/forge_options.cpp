@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "font_faces.h"
 
@@ -134,8 +135,13 @@ bool parseForgeRequest(int argc, char** argv, ForgeRequest& request, std::string
             return false;
         }
     }
-    if (request.map == nullptr || request.out == nullptr || request.widths == nullptr) {
-        why = "--map, --out and --widths are needed";
+    std::string missing;
+    for (const auto& needed : {std::make_pair("--map MAP", request.map), std::make_pair("--out NEW.TXD", request.out),
+                               std::make_pair("--widths NEW.TXT", request.widths)}) {
+        if (needed.second == nullptr) missing += std::string(missing.empty() ? "" : ", ") + needed.first;
+    }
+    if (!missing.empty()) {
+        why = "give " + missing + " too (--map, --out and --widths are all needed; Glyphforge maps lists the maps)";
         return false;
     }
     return true;

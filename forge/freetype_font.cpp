@@ -29,6 +29,15 @@ std::string fixedText(FT_Fixed value) {
     return text;
 }
 
+// The first four bytes of a TrueType, OpenType or collection file.
+bool startsLikeAFont(const ByteSpan& bytes) {
+    if (bytes.size < 4) return false;
+    for (const char* tag : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"}) {
+        if (std::memcmp(bytes.data, tag, 4) == 0) return true;
+    }
+    return false;
+}
+
 bool openFace(const ByteSpan& bytes, long index, FT_Library& library, FT_Face& face, std::string& why) {
     if (bytes.size > kLargestFontFile) {
         why = "is larger than any font this program reads (64 MB)";
@@ -41,8 +50,9 @@ bool openFace(const ByteSpan& bytes, long index, FT_Library& library, FT_Face& f
     const FT_Error error = FT_New_Memory_Face(library, bytes.data, static_cast<FT_Long>(bytes.size), index, &face);
     if (error == 0) return true;
     face = nullptr;
-    why = error == FT_Err_Unknown_File_Format || bytes.size < 12 ? "is no font file (TrueType, OpenType or a collection of them)"
-                                              : "is a broken font file (FreeType cannot open it)";
+    why = startsLikeAFont(bytes) ? "starts as a font file but is cut short or broken, so FreeType cannot open it: copy the "
+                                   "font file again from where it came"
+                                 : "is no font file (TrueType, OpenType or a collection of them)";
     return false;
 }
 

@@ -111,6 +111,7 @@ const char kLensUsage[] =
     "                 [--check --table TABLE.TXT [--fonts FONTS.TXD] [--style STYLE]... [--uses USES.TXT] [--force]]\n"
     "       Glyphlens check FILE.gxt --table TABLE.TXT [--fonts FONTS.TXD] [--map MAP] [--style STYLE]...\n"
     "                 [--uses USES.TXT] [--number N] [--all] [--strict]\n"
+    "       Glyphlens COMMAND --help: the command's options and their defaults\n"
     "STYLE: help, subtitle, mission-passed, mission-title, wasted, big4, big5, big6, garage, pager, zone,\n"
     "       vehicle, clock, money, menu-item, menu-header, radio, plain, or a style file.\n"
     "A .gxt text is taken as the game prints it (key names, numbers); check without --style checks\n"
@@ -118,4 +119,7 @@ const char kLensUsage[] =
     "Writes the game's font textures as PNG files, draws text with a table's widths as\n"
     "the game draws it, and suggests widths from the glyphs' pixels; lays out the game's\n"
     "texts (GTA III's .gxt files) in its styles, draws them on its screen, and checks them;\n"
-    "writes a text file's texts as lines of UTF-8 (KEY<TAB>text) and builds one from them.\n";
+    "writes a text file's texts as lines of UTF-8 (KEY<TAB>text) and builds one from them.\n"
+    "Defaults: preview --out preview.png, suggest --out suggested.txt, --screen 640x480,\n"
+    "--map the game's own codes.\n"
+    "Exit status: 0 done; 1 failed (after one [Error] line); 2 a command line it cannot take.\n";

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "counted_words.h"
+
 #include "command_support.h"
 
 #include <cstdio>
@@ -146,7 +148,10 @@ int runPreviewCommand(int argc, char** argv) {
     if (!writePngFile(out.c_str(), canvas.width, canvas.height, canvas.rgba.data(), why)) {
         return failed(out, "cannot be written: " + why);
     }
-    if (skipped > 0) std::printf("warning: %d characters have no glyph in the game and were skipped\n", skipped);
+    if (skipped > 0) {
+        std::printf("warning: %s no glyph in the game and %s skipped\n",
+                    counted(skipped, "character has", "characters have").c_str(), skipped == 1 ? "was" : "were");
+    }
     if (canvas.cutFrom > 0) std::printf("warning: %s\n", previewCutMessage(canvas).c_str());
     std::printf("wrote %s\n", out.c_str());
     return 0;

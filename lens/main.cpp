@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "command_help.h"
 #include "command_support.h"
 #include "commands.h"
 #include "program_usage.h"
@@ -17,6 +18,7 @@ int runCommand(int argc, char** argv) {
     if (asksForUsage(argc, argv)) return printUsage(kLensUsage);
     if (argc < 2) return usageFailure(kLensUsage, "a command is needed: textures, preview, suggest, layout, gxt, gxt-build or check");
     const char* command = argv[1];
+    if (asksForUsageFrom(argc, argv, 2) && !commandHelp(command).empty()) return printUsage(commandHelp(command).c_str());
     if (std::strcmp(command, "textures") == 0) return runTexturesCommand(argc, argv);
     if (std::strcmp(command, "preview") == 0) return runPreviewCommand(argc, argv);
     if (std::strcmp(command, "suggest") == 0) return runSuggestCommand(argc, argv);

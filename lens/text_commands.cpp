@@ -2,6 +2,8 @@
 // preview drawn on the game's screen in a style.
 #include "text_commands.h"
 
+#include "counted_words.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -83,10 +85,7 @@ int textCodes(int argc, char** argv, const Options& options, const CharMap* map,
         }
         const GxtEntry* entry = findGxtEntry(text, key);
         if (entry == nullptr) {
-            bool unseen = false;
-            for (const std::string& other : text.unseenKeys) unseen = unseen || other == key;
-            return failed(gxt, unseen ? std::string("the key ") + key + " lies past the 256 KiB the game reads"
-                                      : std::string("has no key ") + key);
+            return failed(gxt, missingKeyWhy(text, key) + " (Glyphlens gxt " + gxt + " lists its keys)");
         }
         TextUses uses;
         PrintSettings settings{};
@@ -103,7 +102,10 @@ int textCodes(int argc, char** argv, const Options& options, const CharMap* map,
     }
     int skipped = 0;
     codes = codesOfText(text, map, skipped);
-    if (skipped > 0) std::printf("warning: %d characters have no code in the game and were left out\n", skipped);
+    if (skipped > 0) {
+        std::printf("warning: %s no code in the game and %s left out\n",
+                    counted(skipped, "character has", "characters have").c_str(), skipped == 1 ? "was" : "were");
+    }
     return 0;
 }
 
@@ -388,12 +390,19 @@ int runStyledPreviewCommand(int argc, char** argv, const Options& options) {
     if (options.get("--compare") != nullptr || options.get("--font") != nullptr) {
         return usage("--compare and --font do not go with a preview on the game's screen: the style names the font");
     }
+    if (options.get("--style") == nullptr) {
+        return usage("--screen, --gxt, --key and --ground draw on the game's screen: give --style STYLE too "
+                     "(Glyphlens preview --help lists the styles)");
+    }
     StyledPreviewRequest request{};
-    if (!readStyle(options.get("--style") != nullptr ? options.get("--style") : "plain", request.style)) return 1;
+    if (!readStyle(options.get("--style"), request.style)) return 1;
     request.width = 640;
     request.height = 480;
-    if (options.get("--screen") != nullptr && !parseScreenSize(options.get("--screen"), request.width, request.height)) {
-        return usage("--screen takes WxH, each from 1 to " + std::to_string(kLargestScreenSide));
+    if (options.get("--screen") != nullptr &&
+        (!parseScreenSize(options.get("--screen"), request.width, request.height) ||
+         static_cast<long long>(request.width) * request.height > kLargestScreenArea)) {
+        return usage("--screen takes WxH, each from 1 to " + std::to_string(kLargestScreenSide) + " and " +
+                     std::to_string(kLargestScreenArea) + " pixels in all (7680x4320)");
     }
     request.ground = kStreetGround;
     const char* ground = options.get("--ground");

@@ -14,8 +14,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: Glyphscout [--append] FILE...\n"
-    "Prints the IntrvlAddr.dat line of each game executable; --append adds it to\n"
-    "IntrvlAddr.dat in the current folder.\n";
+    "Finds the block of widths in each game executable FILE and prints its IntrvlAddr.dat\n"
+    "line (the file's name and the block's offset).\n"
+    "  --append  also adds each line to IntrvlAddr.dat in the current folder (made when\n"
+    "            missing; a file already listed is said and left)\n"
+    "Exit status: 0 every file found; 1 a file failed (after its [Error] line; the others are\n"
+    "still done); 2 a command line it cannot take.\n";
 
 bool scoutOne(const char* path, bool append) {
     TableFinding finding{};
@@ -48,7 +52,7 @@ bool scoutOne(const char* path, bool append) {
 }  // namespace
 
 int scoutAll(int argc, char** argv) {
-    if (asksForUsage(argc, argv)) return printUsage(kUsage);
+    if (asksForUsageFrom(argc, argv, 1)) return printUsage(kUsage);
     bool append = false;
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--append") == 0) {

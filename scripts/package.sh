@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the 32-bit Windows programs and packs the release for players:
+# Builds the 32-bit Windows programs and packs the release for players and
+# translators (the programs, the read-mes, the example maps):
 # dist/Glyphwright-1.2-win32.zip (or in the folder given). Prints the zip's
 # name, then each file it holds with its size in KiB (1024 bytes, rounded), the
 # lines the README's size list shows.
@@ -23,7 +24,9 @@ zip -q -j -X "$zipfile" \
   build/windows-x86/forge/Glyphforge.exe \
   build/windows-x86/studio/Glyphstudio.exe \
   package/IntrvlAddr.dat \
-  package/README-players.txt
+  package/README-players.txt \
+  package/README-translators.txt \
+  docs/*.map
 echo "$zipfile"
 unzip -l "$zipfile" | awk '$4 ~ /^[A-Za-z]/ && $1 ~ /^[0-9]+$/ {
   kib = int(($1 + 512) / 1024); if (kib < 1) kib = 1

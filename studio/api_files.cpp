@@ -143,7 +143,7 @@ HttpResponse folderResponse(StudioState& state) {
 HttpResponse readTableResponse(const std::string& name) {
     if (!isAcceptedTableName(name)) return errorResponse(400, "not a table text name: " + name);
     HttpResponse refusal{};
-    if (!isFolderFile(name, refusal, 404, "[Error] " + name + " is not exists")) return refusal;
+    if (!isFolderFile(name, refusal, 404, "[Error] " + name + ": not found")) return refusal;
     PropTable table{};
     std::string stamp;
     std::string message;

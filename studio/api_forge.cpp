@@ -125,7 +125,9 @@ bool emOfRequest(const json::object& request, std::int32_t (&em64)[3], std::stri
 // and then what follows them: 404 when there is no such file, else 400.
 HttpResponse unreadResponse(WholeFileRead read, const std::string& path, const char* tooLarge, const char* after) {
     return errorResponse(read == WholeFileRead::missing ? 404 : 400,
-                         "[Error] " + path + ": " + wholeFileReadWhy(read, tooLarge) + after);
+                         "[Error] " + path + ": " +
+                             (read == WholeFileRead::missing ? unopenedFileWhy(path.c_str()) : wholeFileReadWhy(read, tooLarge)) +
+                             after);
 }
 
 // The folder's dictionary at path (found by the caller; empty: none) whole;

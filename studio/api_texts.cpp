@@ -147,7 +147,7 @@ bool codesOfRequest(const json::object& request, const std::string& style, const
         if (!readListedGxt(gxtName, file, refusal)) return false;
         const GxtEntry* entry = findGxtEntryByKeyText(file, key);
         if (entry == nullptr) {
-            refusal = errorResponse(404, gxtName + " has no key " + asUtf8(key));
+            refusal = errorResponse(404, gxtName + ": " + asUtf8(missingKeyWhy(file, key)));
             return false;
         }
         codes = entryAsPrinted(file, *entry, builtInTextUses(), style, printSettingsOf(gxtName)).codes;

@@ -17,9 +17,19 @@ constexpr std::size_t kTokenBytes = 16;
 
 constexpr const char* kUsage =
     "usage: Glyphstudio [FOLDER] [--port N] [--no-browser]\n"
-    "Serves the width editor for the game folder FOLDER (default: the current folder)\n"
-    "as a page on 127.0.0.1, at port N (default: one the system picks), and opens it\n"
-    "in the default browser unless --no-browser is given.\n";
+    "Serves the width editor for the game folder FOLDER as a page on 127.0.0.1 and opens\n"
+    "it in the default browser.\n"
+    "  FOLDER        the game folder: its table texts (*.txt), models/fonts.txd, IntrvlAddr.dat,\n"
+    "                its text files (*.gxt, TEXT/*.gxt), map and style files, and fonts (*.ttf,\n"
+    "                *.otf, *.ttc, also in fonts/, where uploads are kept) (default: the current folder)\n"
+    "  --port N      the port, 0 to 65535 (default: 0, one the system picks)\n"
+    "  --no-browser  only print the page's address instead of opening it\n"
+    "The address it prints, http://127.0.0.1:PORT/?token=..., holds a new secret token each\n"
+    "start: only a page opened through it may read or change the folder. The page's panels:\n"
+    "the glyph grid and widths, the preview, Game texts with the Problems list, and Forge.\n"
+    "Stop it with Ctrl+C, or with Quit on the page.\n"
+    "Exit status: 0 after Quit; 1 failed (after one [Error] line, e.g. the port is taken);\n"
+    "2 a command line it cannot take.\n";
 
 int usage(const std::string& what) { return usageFailure(kUsage, what); }
 
@@ -47,7 +57,7 @@ int run(int argc, char** argv) {
     bool folderGiven = false;
     unsigned port = 0;
     bool openBrowser = true;
-    if (asksForUsage(argc, argv)) return printUsage(kUsage);
+    if (asksForUsageFrom(argc, argv, 1)) return printUsage(kUsage);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-browser") == 0) {
             openBrowser = false;

@@ -153,8 +153,11 @@ void Connection::onHead(beast::error_code error) {
 void Connection::onRead(beast::error_code error) {
     if (error == http::error::header_limit) return refuse(431, "the request head is larger than 8 KiB");
     if (error == http::error::body_limit) {
-        return refuse(413, bodyLimit_ > kLargestRequestBody ? "the request body is larger than 64 MiB"
-                                                            : "the request body is larger than 1 MiB");
+        // Also when the head's length was refused before onHead chose the limit.
+        const auto& head = parser_->get();
+        const std::size_t limit = largestBodyOf(std::string(head.method_string()), std::string(head.target()));
+        return refuse(413, limit > kLargestRequestBody ? "the request body is larger than 64 MiB, the largest font upload"
+                                                       : "the request body is larger than 1 MiB");
     }
     if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted) {
         return close();

@@ -36,3 +36,8 @@ bool isSameFile(const char* first, const char* second);
 
 // True when something of that name exists, whatever it is.
 bool pathExists(const char* path);
+
+// Why openRegularFile gave nullptr for path, in the words the programs print
+// after the path: "not found" when nothing of that name exists, else "cannot
+// be opened (no regular file)".
+const char* unopenedFileWhy(const char* path);

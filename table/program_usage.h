@@ -6,5 +6,8 @@
 #include <string>
 
 bool asksForUsage(int argc, char** argv);
+// --help or -h anywhere from argv[first] on: also after a command's files or
+// among its options.
+bool asksForUsageFrom(int argc, char** argv, int first);
 int printUsage(const char* usage);
 int usageFailure(const char* usage, const std::string& why);

@@ -123,7 +123,7 @@ bool readPropTextInto(const char* path, PropTable& table, std::string& why) {
     propTable = PropTable{};
     switch (readPropTextQuietly(path)) {
         case PropTextRead::values: table = propTable; return true;
-        case PropTextRead::missing: why = "cannot be opened (no regular file)"; return false;
+        case PropTextRead::missing: why = unopenedFileWhy(path); return false;
         case PropTextRead::unreadable: why = "cannot be read"; return false;
         case PropTextRead::noValues: why = "holds no [PROP] or [UNPROP] values"; return false;
     }

@@ -65,7 +65,7 @@ TableSearch scanImage(FileBytes file, TableFinding& finding, std::string& why) {
 TableSearch findTableInExecutable(const char* path, TableFinding& finding, std::string& why) {
     std::FILE* file = openRegularFile(path, "rb");
     if (file == nullptr) {
-        why = "cannot be opened (no regular file)";
+        why = unopenedFileWhy(path);
         return TableSearch::notReadable;
     }
     const TableSearch result = scanImage(fileBytesOf(file), finding, why);

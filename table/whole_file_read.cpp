@@ -37,6 +37,6 @@ bool readWholeInput(const char* path, std::uint64_t largest, const char* tooLarg
                     std::string& why) {
     const WholeFileRead read = readWholeFile(path, largest, bytes);
     if (read == WholeFileRead::read) return true;
-    why = wholeFileReadWhy(read, tooLarge);
+    why = read == WholeFileRead::missing ? unopenedFileWhy(path) : wholeFileReadWhy(read, tooLarge);
     return false;
 }

@@ -6,7 +6,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 sizes=$(bash "$source_dir/scripts/package.sh" "$out" | tail -n +2)
 listing=$(cd "$out" && zip -sf Glyphwright-1.2-win32.zip | sed -n 's/^  //p' | sort | tr '\n' ' ')
-expected="Glyphforge.exe Glyphlens.exe Glyphlive.asi Glyphlive.dll Glyphprobe.asi Glyphprobe.dll Glyphscout.exe Glyphstudio.exe Glyphwright.exe IntrvlAddr.dat README-players.txt "
+maps=$(cd "$source_dir/docs" && ls ./*.map | sed 's|^\./||' | tr '\n' ' ')
+expected=$(echo "Glyphforge.exe Glyphlens.exe Glyphlive.asi Glyphlive.dll Glyphprobe.asi Glyphprobe.dll Glyphscout.exe Glyphstudio.exe Glyphwright.exe IntrvlAddr.dat README-players.txt README-translators.txt $maps" | tr ' ' '\n' | grep . | sort | tr '\n' ' ')
 if [ "$listing" != "$expected" ]; then
   echo "zip holds: $listing"
   echo "expected:  $expected"
@@ -29,17 +30,17 @@ for binary in $binaries; do
   fi
 done
 
-# The README's size list is what package.sh printed, each size within 3 % (at
+# The size list of docs/figures.md is what package.sh printed, each size within 3 % (at
 # least 1 KiB) of the zip's, so that a small change need not rewrite it.
 readme_sizes=$out/readme-sizes
-grep -E '^ *[A-Za-z][A-Za-z0-9_.-]* +[0-9]+ KiB$' "$source_dir/README.md" >"$readme_sizes" || true
+grep -E '^ *[A-Za-z][A-Za-z0-9_.-]* +[0-9]+ KiB$' "$source_dir/docs/figures.md" >"$readme_sizes" || true
 awk '
   FILENAME == ARGV[1] { readme[$1] = $2; next }
   { zipped[$1] = 1
-    if (!($1 in readme)) { print "README lists no size for " $1; bad = 1; next }
+    if (!($1 in readme)) { print "docs/figures.md lists no size for " $1; bad = 1; next }
     slack = $2 * 0.03; if (slack < 1) slack = 1
-    if (readme[$1] < $2 - slack || readme[$1] > $2 + slack) { print "README: " $1 " " readme[$1] " KiB, the zip: " $2 " KiB"; bad = 1 } }
-  END { for (name in readme) if (!(name in zipped)) { print "README lists " name ", which the zip lacks"; bad = 1 }
+    if (readme[$1] < $2 - slack || readme[$1] > $2 + slack) { print "docs/figures.md: " $1 " " readme[$1] " KiB, the zip: " $2 " KiB"; bad = 1 } }
+  END { for (name in readme) if (!(name in zipped)) { print "docs/figures.md lists " name ", which the zip lacks"; bad = 1 }
         exit bad }' "$readme_sizes" - <<<"$sizes"
-echo "README sizes match the zip's:"
+echo "docs/figures.md sizes match the zip's:"
 echo "$sizes"

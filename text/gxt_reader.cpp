@@ -138,3 +138,10 @@ const GxtEntry* findGxtEntry(const GxtText& text, const std::string& key) {
     }
     return nullptr;
 }
+
+std::string missingKeyWhy(const GxtText& text, const std::string& key) {
+    for (const std::string& unseen : text.unseenKeys) {
+        if (unseen == key) return "the key " + key + " lies past the 256 KiB the game reads, so the game never shows it";
+    }
+    return "has no key " + key;
+}

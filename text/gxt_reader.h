@@ -78,3 +78,7 @@ bool readGxtFile(const char* path, GxtText& text, std::string& why);
 
 // The entry of that key, or nullptr.
 const GxtEntry* findGxtEntry(const GxtText& text, const std::string& key);
+
+// Why findGxtEntry found no entry of that key: "has no key KEY", or that it
+// lies past the 256 KiB the game reads.
+std::string missingKeyWhy(const GxtText& text, const std::string& key);

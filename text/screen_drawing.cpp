@@ -228,19 +228,17 @@ bool parseGroundColour(const char* text, TextColour& colour) {
         }
         return true;
     }
-    unsigned char* parts[4] = {&colour.r, &colour.g, &colour.b, &colour.a};
+    // The screen is opaque: a colour has no alpha to give.
+    unsigned char* parts[3] = {&colour.r, &colour.g, &colour.b};
     const char* p = text;
-    int count = 0;
-    for (; count < 4; ++count) {
+    for (int count = 0; count < 3; ++count) {
         if (*p < '0' || *p > '9') return false;
         char* end = nullptr;
         const long value = std::strtol(p, &end, 10);
         if (value > 255 || end - p > 3) return false;
         *parts[count] = static_cast<unsigned char>(value);
         p = end;
-        if (*p == '\0') break;
-        if (*p != ',') return false;
-        ++p;
+        if (count < 2 && *p++ != ',') return false;
     }
-    return *p == '\0' && (count == 2 || count == 3);
+    return *p == '\0';
 }

@@ -40,5 +40,6 @@ void drawTextLayout(const TextLayout& layout, const TextStyle& style, const Prop
 // "WxH" into width and height (each 1 to kLargestScreenSide); false otherwise.
 bool parseScreenSize(const char* text, int& width, int& height);
 
-// "#RRGGBB", "R,G,B" or "R,G,B,A" into colour; false otherwise.
+// "#RRGGBB" or "R,G,B" into colour (opaque: the screen has no alpha to show
+// through); false otherwise, also for "R,G,B,A".
 bool parseGroundColour(const char* text, TextColour& colour);

@@ -78,6 +78,39 @@ bool lengthOf(const std::vector<std::string>& words, std::size_t& at, DesignLeng
     return true;
 }
 
+struct SettingForm {
+    const char* name;
+    const char* value;  // what the setting takes, as an error names it
+};
+
+constexpr SettingForm kSettingForms[] = {
+    {"font", "bank, pager or heading"},
+    {"scale", "two numbers from 0 to 100 (X Y)"},
+    {"colour", "R G B or R G B A, each 0 to 255"},
+    {"backgroundColour", "R G B or R G B A, each 0 to 255"},
+    {"shadowColour", "R G B or R G B A, each 0 to 255"},
+    {"proportional", "yes or no"},
+    {"background", "yes or no"},
+    {"backgroundOnlyText", "yes or no"},
+    {"countsLines", "yes or no"},
+    {"align", "left, centre, right or justify"},
+    {"wrapX", "a length: UNITS, or UNITS and PXpx"},
+    {"position", "two lengths (X Y), each UNITS or UNITS and PXpx"},
+    {"centreSize", "a number"},
+    {"rightJustifyWrap", "a number"},
+    {"shadow", "a number from 0 to 64"},
+    {"maxLines", "a whole number from 0 to 1000"},
+    {"panel", "X1 Y1 X2 Y2 and R G B or R G B A"},
+};
+
+// What a setting of that name takes, or nullptr for no setting.
+const char* valueFormOf(const std::string& name) {
+    for (const SettingForm& form : kSettingForms) {
+        if (name == form.name) return form.value;
+    }
+    return nullptr;
+}
+
 bool settingOf(const std::vector<std::string>& words, TextStyle& style) {
     const std::string& name = words[0];
     const std::size_t count = words.size();
@@ -159,7 +192,9 @@ bool parseTextStyle(const std::string& text, const std::string& name, TextStyle&
     int number = 0;
     bool first = true;
     bool countsGiven = false;
-    for (std::size_t at = 0; at < text.size();) {
+    // A byte order mark, as Notepad writes one, is no part of the first line.
+    const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (std::size_t at = start; at < text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
@@ -175,6 +210,8 @@ bool parseTextStyle(const std::string& text, const std::string& name, TextStyle&
             if (base == nullptr) return failLine(why, number, "base names no built-in style");
             style = *base;
         } else if (!settingOf(words, style)) {
+            const char* form = valueFormOf(words[0]);
+            if (form != nullptr) return failLine(why, number, words[0] + " takes " + form);
             return failLine(why, number, "not a setting: " + words[0] + " (see the README's style files)");
         }
         countsGiven = countsGiven || words[0] == "countsLines";
@@ -193,7 +230,7 @@ bool textStyleByName(const char* nameOrFile, TextStyle& style, std::string& why)
     }
     std::vector<unsigned char> bytes;
     if (!readWholeInput(nameOrFile, kLargestStyleFile, "is larger than any style file (64 KiB)", bytes, why)) {
-        why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file it " + why;
+        why = std::string(nameOrFile) + ": no built-in style of that name, and as a style file: " + why;
         return false;
     }
     if (!parseTextStyle(std::string(bytes.begin(), bytes.end()), baseNameOf(nameOrFile), style, why)) {

@@ -173,7 +173,7 @@ bool readTextureDictionary(const ByteSpan& file, TextureDictionary& textures, st
 bool openTextureDictionary(const char* path, DictionaryFile& dictionary, TextureDictionary& textures,
                            std::string& why) {
     dictionary.file.reset(openRegularFile(path, "rb"));
-    if (dictionary.file == nullptr) return fail(why, "cannot be opened (no regular file)");
+    if (dictionary.file == nullptr) return fail(why, unopenedFileWhy(path));
     std::uint64_t size = 0;
     if (!fileSizeOf(dictionary.file.get(), size)) return fail(why, "cannot be read (its size cannot be told)");
     // Told by its size, before anything is read.

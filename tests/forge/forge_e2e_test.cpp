@@ -483,12 +483,13 @@ TEST(Forge, ABrokenFontIsOneErrorLineAndNothingIsWritten) {
     cff.replace(0, 4, "OTTO");
     const std::pair<std::string, const char*> cases[] = {
         {"", "is no font file"},
-        {dejaVu.substr(0, 12), "is a broken font file"},
-        {dejaVu.substr(0, 400), "is no font file"},
-        {dejaVu.substr(0, dejaVu.size() / 2), "is no font file"},
+        {"not a font at all", "is no font file"},
+        {dejaVu.substr(0, 12), "is cut short or broken"},
+        {dejaVu.substr(0, 400), "is cut short or broken"},
+        {dejaVu.substr(0, dejaVu.size() / 2), "is cut short or broken"},
         {badGlyf, "has no outlines for its characters"},
         {badLoca, "has no outlines for its characters"},
-        {cff, "is a broken font file"},
+        {cff, "is cut short or broken"},
     };
     for (const auto& c : cases) {
         ScratchDir folder;
@@ -545,7 +546,7 @@ TEST(Forge, ThePreviewDrawsTextThroughTheMap) {
     ASSERT_EQ(russian.run.exitStatus, 0) << russian.run.errors;
     const ProgramRun plain = runLens(russian.folder, "preview fonts.txd fonts.txt --font bank --text \"\xD0\x96\" --out plain.png");
     const ProgramRun mapped = runLens(russian.folder, "preview fonts.txd fonts.txt --font bank --map russian --text \"\xD0\x96\" --out mapped.png");
-    EXPECT_EQ(plain.output, "warning: 1 characters have no glyph in the game and were skipped\nwrote plain.png\n");
+    EXPECT_EQ(plain.output, "warning: 1 character has no glyph in the game and was skipped\nwrote plain.png\n");
     EXPECT_EQ(mapped.output, "wrote mapped.png\n");
     // Ж drawn from its slot: the line under the title is no longer empty.
     EXPECT_NE(readPng(russian.folder.file("mapped.png")).rgba, readPng(russian.folder.file("plain.png")).rgba);

@@ -199,7 +199,7 @@ TEST(Lens, ErrorsNameTheFileAndLeaveNoOutput) {
     } cases[] = {
         {"preview notes.txd table.txt", "[Error] notes.txd: not a texture dictionary", 1},
         {"suggest notes.txd table.txt", "[Error] notes.txd: not a texture dictionary", 1},
-        {"textures missing.txd", "[Error] missing.txd: cannot be opened", 1},
+        {"textures missing.txd", "[Error] missing.txd: not found", 1},
         {"preview nopager.txd table.txt", "[Error] nopager.txd: the dictionary has no texture \"pager\" for PAGER", 1},
         {"suggest nopager.txd table.txt", "[Error] nopager.txd: the dictionary has no texture \"pager\" for PAGER", 1},
         {"textures d3d9.txd", "[Error] d3d9.txd: texture \"font2\" is for platform 9 (Direct3D 9)", 1},

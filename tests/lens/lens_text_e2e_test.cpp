@@ -165,11 +165,10 @@ TEST_F(LensTexts, LayoutPrintsTheQuadsTheBoxAndTheHang) {
     }
     run = runLens(folder, "layout --style help --table table.txt --gxt american.gxt --key NOPE");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, "[Error] american.gxt: has no key NOPE\n");
+    EXPECT_EQ(run.errors, "[Error] american.gxt: has no key NOPE (Glyphlens gxt american.gxt lists its keys)\n");
     run = runLens(folder, "layout --style comic --table table.txt --text A");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, "[Error] --style: comic: no built-in style of that name, and as a style file it cannot be opened (no "
-                          "regular file)\n");
+    EXPECT_EQ(run.errors, "[Error] --style: comic: no built-in style of that name, and as a style file: not found\n");
 }
 
 TEST_F(LensTexts, ThePreviewDrawsTheStyleOnTheGamesScreen) {

@@ -87,7 +87,7 @@ TEST(Scout, SaysWhyAFileIsNoTarget) {
         const char* reason;
     } cases[] = {
         {"notes.txt", "no MZ header"},
-        {"missing.exe", "cannot be opened"},
+        {"missing.exe", "not found"},
         {"other.exe", "no known build"},
         {"unconfirmed.exe", "confirming byte"},
         {"notable.exe", "runs past the end"},

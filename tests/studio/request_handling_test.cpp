@@ -281,7 +281,7 @@ TEST_F(RequestHandling, ReadingATableGivesTheReadersWordsForTextsWithoutValues) 
     EXPECT_EQ(empty.body, "{\"error\":\"[Error] empty.txt holds no [PROP] or [UNPROP] values.\"}");
     const HttpResponse missing = page("GET", "/api/table?file=gone.txt");
     EXPECT_EQ(missing.status, 404);
-    EXPECT_EQ(missing.body, "{\"error\":\"[Error] gone.txt is not exists\"}");
+    EXPECT_EQ(missing.body, "{\"error\":\"[Error] gone.txt: not found\"}");
     EXPECT_EQ(page("GET", "/api/table").status, 400);
 }
 

@@ -265,9 +265,13 @@ TEST_F(StudioForge, UploadsAreStoredOnceAndOnlyFonts) {
                                                                   font));
     EXPECT_EQ(foreign.status, 403) << foreign.body;
     EXPECT_FALSE(fs::exists(folder_.file("fonts/site.ttf")));
-    EXPECT_EQ(request("PUT", "/api/font?name=huge.ttf", std::string((64u << 20) + 1, '\0')).status, 413);
+    const HttpAnswer huge = request("PUT", "/api/font?name=huge.ttf", std::string((64u << 20) + 1, '\0'));
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_NE(huge.body.find("larger than 64 MiB"), std::string::npos) << huge.body;
     EXPECT_FALSE(fs::exists(folder_.file("fonts/huge.ttf")));
-    EXPECT_EQ(request("POST", "/api/forge", std::string((1u << 20) + 1, ' ')).status, 413) << "the other requests keep 1 MiB";
+    const HttpAnswer largeForge = request("POST", "/api/forge", std::string((1u << 20) + 1, ' '));
+    EXPECT_EQ(largeForge.status, 413) << "the other requests keep 1 MiB";
+    EXPECT_NE(largeForge.body.find("larger than 1 MiB"), std::string::npos) << largeForge.body;
 
     const json::object folder = parsed(request("GET", "/api/folder"));
     EXPECT_EQ(folder.at("fontFiles"), (json::array{"Top.TTF", "fonts/DejaVuSans.ttf", "fonts/My Font.ttf"}));

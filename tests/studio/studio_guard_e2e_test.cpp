@@ -394,7 +394,7 @@ TEST_F(StudioGuard, LinksInTheFolderAreNeitherListedNorFollowed) {
     EXPECT_EQ(request("GET", "/api/gxt?file=TEXT/american.gxt").status, 404);
     const HttpAnswer read = request("GET", "/api/table?file=link.txt");
     EXPECT_EQ(read.status, 404);
-    EXPECT_EQ(read.body, "{\"error\":\"[Error] link.txt is not exists\"}");
+    EXPECT_EQ(read.body, "{\"error\":\"[Error] link.txt: not found\"}");
     // The stamp the outside file has, as an attacker would know it.
     const std::string stamp = stringMember(request("GET", "/api/table?file=own.txt").body, "stamp");
     ASSERT_FALSE(stamp.empty());

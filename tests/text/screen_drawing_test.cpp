@@ -199,7 +199,7 @@ TEST(ScreenDrawing, ScreenSizesAndGroundColoursAreRead) {
     EXPECT_EQ(colour.b, 0x2c);
     EXPECT_TRUE(parseGroundColour("1,2,3", colour));
     EXPECT_EQ(colour.g, 2);
-    for (const char* bad : {"#12345", "1,2", "1,2,256", "1,,3", "red", "1,2,3,"}) {
+    for (const char* bad : {"#12345", "1,2", "1,2,256", "1,,3", "red", "1,2,3,", "1,2,3,4"}) {
         EXPECT_FALSE(parseGroundColour(bad, colour)) << bad;
     }
 }

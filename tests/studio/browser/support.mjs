@@ -65,6 +65,13 @@ export function sampleFolder(folder = scratchFolder()) {
   return folder;
 }
 
+// The quick start's sample folder (scripts/make-sample-folder.sh): fonts drawn
+// from DejaVu Sans with Glyphforge's widths, a text file of the game's and a font.
+export function quickStartFolder(folder = scratchFolder()) {
+  execFileSync('bash', [path.join(ROOT, 'scripts/make-sample-folder.sh'), folder, NATIVE_BUILD], { stdio: 'ignore' });
+  return folder;
+}
+
 export function sampleFonts(folder) {
   return fontsOfBlock(fs.readFileSync(path.join(folder, 'sample-game.exe')).subarray(SAMPLE_OFFSET, SAMPLE_OFFSET + TABLE_BYTES));
 }
