@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "counted_words.h"
 #include "font_faces.h"
 #include "game_text.h"
 #include "screen_drawing.h"
@@ -306,12 +307,11 @@ std::string gxtCheckText(const GxtCheck& check, bool all) {
     if (all) {
         for (const std::string& key : check.unshown) out += "unshown " + key + "\n";
     }
-    char summary[512];
-    std::snprintf(summary, sizeof summary,
-                  "%ld keys: %ld hang the game, %ld have too many lines, %ld reach off the screen, %ld cover the radar, "
-                  "%ld overflow the game's buffer; %ld characters have no glyph, %ld have width 0",
-                  check.keys, counts[0], counts[1], counts[2], counts[3], counts[4], empty, zero);
-    out += summary;
+    out += counted(check.keys, "key", "keys") + ": " + counted(counts[0], "hangs", "hang") + " the game, " +
+           counted(counts[1], "has", "have") + " too many lines, " + counted(counts[2], "reaches", "reach") +
+           " off the screen, " + counted(counts[3], "covers", "cover") + " the radar, " +
+           counted(counts[4], "overflows", "overflow") + " the game's buffer; " +
+           counted(empty, "character has", "characters have") + " no glyph, " + counted(zero, "has", "have") + " width 0";
     if (check.byUses) {
         out += "; " + std::to_string(check.unshown.size()) + " not shown by the game";
     }

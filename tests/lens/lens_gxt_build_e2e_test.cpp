@@ -183,7 +183,7 @@ TEST(LensGxtBuild, ATextThatWouldHangTheGameIsNotWrittenUnlessForced) {
     writeFile(folder.file("texts.txt"), "HANG\tGo WWWWWWW\nOK\tGo\n");
     ProgramRun run = runLens(folder, "gxt-build texts.txt --out american.gxt --check --table table.txt --style help");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output, "hangs help HANG\n2 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the "
+    EXPECT_EQ(run.output, "hangs help HANG\n2 keys: 1 hangs the game, 0 have too many lines, 0 reach off the screen, 0 cover the "
                           "radar, 0 overflow the game's buffer; 0 characters have no glyph, 0 have width 0\n");
     EXPECT_EQ(run.errors, "[Error] american.gxt: not written: a text would hang the game (--force writes it all the same)\n");
     EXPECT_FALSE(fs::exists(folder.file("american.gxt")));

@@ -66,8 +66,8 @@ TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyph
         "offscreen zone LONG\n"
         "empty 81 1 bank\n"
         "zero 90 1 bank\n"
-        "4 keys: 1 hang the game, 1 have too many lines, 1 reach off the screen, 1 cover the radar, 0 overflow the "
-        "game's buffer; 1 characters have no glyph, 1 have width 0\n";
+        "4 keys: 1 hangs the game, 1 has too many lines, 1 reaches off the screen, 1 covers the radar, 0 overflow the "
+        "game's buffer; 1 character has no glyph, 1 has width 0\n";
     const std::string arguments = "check american.gxt --table table.txt --fonts fonts.txd --style help --style subtitle --style zone";
     ProgramRun run = runLens(folder, arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
@@ -83,8 +83,8 @@ TEST_F(LensTexts, CheckNamesTheHangingTheOverflowingAndTheCharactersWithoutGlyph
     EXPECT_EQ(run.output,
               "hangs help HANG\n"
               "zero 90 1 bank\n"
-              "4 keys: 1 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
-              "game's buffer; 0 characters have no glyph, 1 have width 0\n"
+              "4 keys: 1 hangs the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
+              "game's buffer; 0 characters have no glyph, 1 has width 0\n"
               "note: without --fonts, glyph cells were not looked at\n");
     // Without --style each text is checked where the game prints it: none of these keys is.
     run = runLens(folder, "check american.gxt --table table.txt --strict --all");
@@ -250,8 +250,8 @@ std::string printedGxt() {
 }
 
 std::string summaryOf(int hangs, int unshown) {
-    return "9 keys: " + std::to_string(hangs) +
-           " hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the game's buffer; "
+    return "9 keys: " + std::to_string(hangs) + (hangs == 1 ? " hangs" : " hang") +
+           " the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the game's buffer; "
            "0 characters have no glyph, 0 have width 0; " +
            std::to_string(unshown) + " not shown by the game; 1 shown only in Windows' message boxes, not checked\n";
 }
@@ -326,7 +326,7 @@ TEST_F(LensTexts, ALongSubtitleCoversTheRadar) {
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.output,
               "radar subtitle AMMU_A use subtitle\n"
-              "2 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 1 cover the radar, 0 overflow the "
+              "2 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 1 covers the radar, 0 overflow the "
               "game's buffer; 0 characters have no glyph, 0 have width 0; 0 not shown by the game\n"
               "note: without --fonts, glyph cells were not looked at\n");
 }

@@ -33,7 +33,7 @@ TEST(GxtCheck, ACodeIsLookedAtInEachFontItsUsesDrawItIn) {
     EXPECT_EQ(gxtCheckText(check),
               "zero 81 1 bank\nempty 300 1 pager\n"
               "3 keys: 0 hang the game, 0 have too many lines, 0 reach off the screen, 0 cover the radar, 0 overflow the "
-              "game's buffer; 1 characters have no glyph, 1 have width 0; 0 not shown by the game\n");
+              "game's buffer; 1 character has no glyph, 1 has width 0; 0 not shown by the game\n");
 }
 
 TEST(GxtCheck, UsesAreReadLineByLine) {

@@ -184,7 +184,7 @@ export function textCases(browserName) {
       assert.ok(saved.linked);
       assert.equal(saved.name, 'american-problems.txt');
       assert.ok(saved.shown);
-      assert.match(saved.text, /^hangs help EBAL_1 use help\n10 keys: 1 hang the game, .*; 1 not shown by the game\n$/);
+      assert.match(saved.text, /^hangs help EBAL_1 use help\n10 keys: 1 hangs the game, .*; 1 not shown by the game\n$/);
 
       // Clicking it shows it in its style.
       const widened = copyFonts(fonts);
