@@ -334,11 +334,10 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
 
     // Over a base without widths: those of the folder's target, as Glyphforge takes them.
     std::string tableSource;
-    if (overBase && input.baseTable == nullptr) {
+    if (overBase && input.baseTable == nullptr && !basePath.empty()) {
         if (!tableOfFolderTarget(table, tableSource, why)) {
-            return errorResponse(400, "[Error] " + (basePath.empty() ? std::string("models/fonts.txd") : basePath) +
-                                          ": the widths of the slots not drawn are needed: send them as \"fonts\" (" + why +
-                                          "); nothing was drawn");
+            return errorResponse(400, "[Error] " + basePath + ": the widths of the slots not drawn are needed: send them as \"fonts\" (" +
+                                          why + "); nothing was drawn");
         }
         input.baseTable = &table;
     }
