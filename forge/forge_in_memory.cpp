@@ -207,6 +207,9 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::string why;
     OpenFont font;
     if (!openFont(input.font, input.face, input.axes, font, why)) return failed(output, input.fontName, why);
+    for (const FontAxisRange& axis : axesOf(font)) {
+        output.axes.push_back(ForgeOutput::Axis{axis.tag, axis.minimum, axis.byDefault, axis.maximum});
+    }
     std::vector<unsigned> glyphs;
     std::vector<GlyphBox> boxes;
     FontExtent extent{};

@@ -34,6 +34,12 @@ struct ForgeOutput {
     std::int32_t ppem64[3] = {0, 0, 0};     // the size each font was drawn at, in 64ths; 0 when not drawn
     // The glyphs each drawn font's line counts, by font id, as slots (code - 32).
     std::vector<int> missingSlots[3], lostSlots[3], shiftedSlots[3], cutOffSlots[3];
+    // The face's axes when it is a variable font, each with its range in 16.16.
+    struct Axis {
+        std::string tag;
+        std::int32_t minimum, byDefault, maximum;
+    };
+    std::vector<Axis> axes;
     // On failure: Glyphforge's error line after "[Error] ", such as
     // "font.ttf: has no outlines: a bitmap-only font; nothing was written".
     std::string error;

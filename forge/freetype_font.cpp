@@ -107,6 +107,19 @@ OpenFont::~OpenFont() {
     if (library != nullptr) FT_Done_FreeType(library);
 }
 
+std::vector<FontAxisRange> axesOf(const OpenFont& font) {
+    std::vector<FontAxisRange> axes;
+    FT_MM_Var* variation = nullptr;
+    if (!FT_HAS_MULTIPLE_MASTERS(font.face) || FT_Get_MM_Var(font.face, &variation) != 0) return axes;
+    for (FT_UInt i = 0; i < variation->num_axis; ++i) {
+        const FT_Var_Axis& axis = variation->axis[i];
+        axes.push_back(FontAxisRange{tagText(axis.tag), static_cast<std::int32_t>(axis.minimum),
+                                     static_cast<std::int32_t>(axis.def), static_cast<std::int32_t>(axis.maximum)});
+    }
+    FT_Done_MM_Var(font.library, variation);
+    return axes;
+}
+
 bool openFaceAt(const ByteSpan& bytes, long index, OpenFont& font, std::string& why) {
     return openFace(bytes, index, font.library, font.face, why);
 }

@@ -38,6 +38,15 @@ bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<Forge
 // library started when it has none; false, with why, when they are no font.
 bool openFaceAt(const ByteSpan& bytes, long index, OpenFont& font, std::string& why);
 
+// A variable font's axis: its tag and its range, in 16.16.
+struct FontAxisRange {
+    std::string tag;
+    std::int32_t minimum, byDefault, maximum;
+};
+
+// The open face's axes, in the font's order; none for a font that is not variable.
+std::vector<FontAxisRange> axesOf(const OpenFont& font);
+
 // How many faces the bytes hold; false, with why, when they are no font.
 bool countFaces(const ByteSpan& bytes, long& faces, std::string& why);
 

@@ -40,7 +40,7 @@ bool hasFontExtension(const std::string& name) {
     if (name.size() < 5) return false;
     const std::string extension = name.substr(name.size() - 4);
     return equalsIgnoringCase(extension, ".ttf") || equalsIgnoringCase(extension, ".otf") ||
-           equalsIgnoringCase(extension, ".ttc");
+           equalsIgnoringCase(extension, ".ttc") || equalsIgnoringCase(extension, ".otc");
 }
 
 bool isFontName(const std::string& name) { return isPlainFileName(name) && hasFontExtension(name); }
@@ -55,24 +55,35 @@ bool isListedFont(const std::string& name, const std::string& path) {
     return small;
 }
 
-// A fonts folder that is a link leads out of the game folder: it is neither
-// listed nor written into.
-bool fontsFolderIsLink(const std::vector<FolderEntry>& gameFolder) {
+// The game folder's fonts folder, its name in whatever letter case it has
+// (the first in name order), or nullptr for none.
+const FolderEntry* fontsFolderEntry(const std::vector<FolderEntry>& gameFolder) {
+    const FolderEntry* found = nullptr;
     for (const FolderEntry& entry : gameFolder) {
-        if (entry.name == kFontsFolder) return entry.isLink;
+        if (equalsIgnoringCase(entry.name, kFontsFolder) && (found == nullptr || entry.name < found->name)) found = &entry;
     }
-    return false;
+    return found;
 }
 
-bool fontsFolderIsLink() {
+// The fonts folder's name as it lies in the game folder ("Fonts"), else
+// "fonts". One that is a link leads out of the game folder: it is neither
+// listed nor written into.
+std::string fontsFolderName(bool& isLink) {
     std::vector<FolderEntry> entries;
-    return listFolder(".", entries) && fontsFolderIsLink(entries);
+    isLink = false;
+    if (!listFolder(".", entries)) return kFontsFolder;
+    const FolderEntry* entry = fontsFolderEntry(entries);
+    isLink = entry != nullptr && entry->isLink;
+    return entry != nullptr ? entry->name : std::string(kFontsFolder);
 }
 
-// "NAME" or "fonts/NAME" as the listing gives them; never another path.
+// "NAME" or "fonts/NAME" (fonts in any letter case) as the listing gives
+// them; never another path.
 bool isFontPath(const std::string& path) {
-    const std::string prefix = std::string(kFontsFolder) + "/";
-    if (path.compare(0, prefix.size(), prefix) == 0) return isFontName(path.substr(prefix.size()));
+    const std::size_t prefix = std::string(kFontsFolder).size() + 1;
+    if (path.size() > prefix && path[prefix - 1] == '/' && equalsIgnoringCase(path.substr(0, prefix - 1), kFontsFolder)) {
+        return isFontName(path.substr(prefix));
+    }
     return isFontName(path);
 }
 
@@ -93,6 +104,18 @@ json::object glyphsOfReport(const ForgeOutput& output, const ForgeInput& input) 
                                                      {"cutOff", slotsOf(output.cutOffSlots[id])}};
     }
     return glyphs;
+}
+
+// A variable font's axes with their ranges, as "axis" takes them.
+json::array axesOfFont(const ForgeOutput& output) {
+    json::array axes;
+    for (const ForgeOutput::Axis& axis : output.axes) {
+        axes.emplace_back(json::object{{"tag", asUtf8(axis.tag)},
+                                       {"minimum", axis.minimum / 65536.0},
+                                       {"default", axis.byDefault / 65536.0},
+                                       {"maximum", axis.maximum / 65536.0}});
+    }
+    return axes;
 }
 
 json::value ppemOf(std::int32_t ppem64) { return ppem64 > 0 ? json::value(ppem64 / 64.0) : json::value(nullptr); }
@@ -242,8 +265,9 @@ std::vector<std::string> fontFilesInFolder() {
     if (!listFolder(".", entries)) return {};
     std::vector<std::string> names = keptFiles(entries, "", isListedFont);
     std::vector<FolderEntry> fonts;
-    if (!fontsFolderIsLink(entries) && listFolder(kFontsFolder, fonts)) {
-        const std::vector<std::string> inFonts = keptFiles(fonts, std::string(kFontsFolder) + "/", isListedFont);
+    const FolderEntry* folder = fontsFolderEntry(entries);
+    if (folder != nullptr && !folder->isLink && listFolder(folder->name, fonts)) {
+        const std::vector<std::string> inFonts = keptFiles(fonts, folder->name + "/", isListedFont);
         names.insert(names.end(), inFonts.begin(), inFonts.end());
     }
     std::sort(names.begin(), names.end());
@@ -252,7 +276,7 @@ std::vector<std::string> fontFilesInFolder() {
 
 HttpResponse fontUploadResponse(const std::string& name, const std::string& body) {
     if (!isFontName(name)) {
-        return errorResponse(400, "not a font file name (letters, digits, - _ . and space, ending .ttf, .otf or .ttc): " + name);
+        return errorResponse(400, "not a font file name (letters, digits, - _ . and space, ending .ttf, .otf, .ttc or .otc): " + name);
     }
     if (body.size() > kLargestFontFile) return errorResponse(413, "[Error] " + name + ": is larger than any font this program reads (64 MB)");
     std::string why;
@@ -260,11 +284,11 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
     if (!listForgeFaces(ByteSpan{reinterpret_cast<const unsigned char*>(body.data()), body.size()}, faces, why)) {
         return errorResponse(400, "[Error] " + name + ": " + why + "; it was not kept");
     }
-    if (fontsFolderIsLink()) {
-        return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": is a link out of the folder; nothing was kept");
-    }
-    if (!createFolders(kFontsFolder, why)) return errorResponse(400, std::string("[Error] ") + kFontsFolder + ": cannot be made: " + why);
-    const std::string path = std::string(kFontsFolder) + "/" + name;
+    bool isLink = false;
+    const std::string fontsFolder = fontsFolderName(isLink);
+    if (isLink) return errorResponse(400, "[Error] " + fontsFolder + ": is a link out of the folder; nothing was kept");
+    if (!createFolders(fontsFolder.c_str(), why)) return errorResponse(400, "[Error] " + fontsFolder + ": cannot be made: " + why);
+    const std::string path = fontsFolder + "/" + name;
     bool taken = false;
     if (!writeNewWholeFile(path.c_str(), body.data(), body.size(), taken, why)) {
         if (taken) return errorResponse(409, path + " exists already");
@@ -335,11 +359,10 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
 
     // Over a base without widths: those of the folder's target, as Glyphforge takes them.
     std::string tableSource;
-    if (overBase && input.baseTable == nullptr) {
+    if (overBase && input.baseTable == nullptr && !basePath.empty()) {
         if (!tableOfFolderTarget(table, tableSource, why)) {
-            return errorResponse(400, "[Error] " + (basePath.empty() ? std::string("models/fonts.txd") : basePath) +
-                                          ": the widths of the slots not drawn are needed: send them as \"fonts\" (" + why +
-                                          "); nothing was drawn");
+            return errorResponse(400, "[Error] " + basePath + ": the widths of the slots not drawn are needed: send them as \"fonts\" (" +
+                                          why + "); nothing was drawn");
         }
         input.baseTable = &table;
     }
@@ -410,6 +433,7 @@ HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool over
                                                            {"heading", ppemOf(output.ppem64[2])}}},
                                      {"glyphs", glyphsOfReport(output, input)},
                                      {"faces", faceList},
+                                     {"axes", axesOfFont(output)},
                                      {"stamp", stamp}});
 }
 

@@ -122,6 +122,7 @@ function moveStep(from, to, side) {
   const step = from.pop();
   if (!step) return;
   for (const item of step) setValueAt(state.fonts, item.font, item.position, item[side]);
+  forgeStepMoved(step, side);
   to.push(step);
   changed();
 }
@@ -137,6 +138,7 @@ function adopt(fonts, source) {
   state.undo = [];
   state.redo = [];
   state.proposal = null;
+  forge.drawnFonts = null;  // widths of another source are no hand edits of the draft
   changed();
 }
 
@@ -185,6 +187,7 @@ function drawCanvases() {
     compare: state.compare ? state.compare[font].prop : null,
     proposed: proposedWidths(font),
     marked: forgeMarks(font),
+    handSet: forgeHandSet(font),
     selected: state.selected,
     extra: state.extra,
   });
@@ -217,6 +220,7 @@ function renderFields() {
   renderWidthFields();
   $('glyph-suggested').textContent = suggested === null ? '—' : String(suggested);
   $('glyph-compared').textContent = compared === null ? '—' : String(compared);
+  renderForgeFields();
   const unpropCompared = state.compare ? state.compare[font].unprop : null;
   $('unprop-compared').textContent = unpropCompared === null ? '' : `compared: ${unpropCompared}`;
   $('unprop-compared').classList.toggle('differs', unpropCompared !== null && unpropCompared !== state.fonts[font].unprop);

@@ -6,11 +6,18 @@
 
 const forge = {
   em: [null, null, null],  // pixels per em set by the user, null for the rule's
+  axis: {},  // a variable font's axes set by the user: tag → value
+  axes: [],  // the shown font's axes: { tag, minimum, default, maximum }
   ppem: [null, null, null],  // what the last draft was drawn at
   report: [],
   marked: [new Map(), new Map(), new Map()],  // per font: glyph index → what the report says of it
   drafted: 0,  // drafts shown so far
+  file: null,  // the font the shown draft was drawn from
+  drawnFonts: null,  // the widths the shown draft gave: a width that differs was set by hand since
+  saved: null,  // { draft, stamp } of the draft last saved, and the dictionary's stamp it left
 };
+
+const FONT_FILE = /\.(ttf|otf|ttc|otc)$/i;
 
 // What a draft's "glyphs" lists per font, and the words the page shows.
 const FORGE_KINDS = [['missing', 'missing from the font'], ['lost', 'lost (no ink at this size)'],
@@ -28,11 +35,26 @@ function forgeRequestOf() {
   const em = {};
   FONTS.forEach((face, font) => { if (forge.em[font] !== null) em[face.key] = forge.em[font]; });
   if (Object.keys(em).length > 0) body.em = em;
+  if (Object.keys(forge.axis).length > 0) body.axis = { ...forge.axis };
   return body;
 }
 
+// A draft's textures as bitmaps of the page's own, each closed once another
+// draft's replace it: a draft's pictures are never kept past its time.
 async function loadDraftTextures(id) {
-  return Promise.all(FONTS.map((face, font) => loadImage(api.draftTextureUrl(id, font))));
+  const loaded = await Promise.allSettled(FONTS.map(async (face, font) => {
+    const { blob } = await apiRequest('GET', api.draftTextureUrl(id, font));
+    const image = await createImageBitmap(blob);
+    return { image, width: image.width, height: image.height, bitmap: true };
+  }));
+  const failure = loaded.find((item) => item.status === 'rejected');
+  if (!failure) return loaded.map((item) => item.value);
+  releaseTextures(loaded.filter((item) => item.status === 'fulfilled').map((item) => item.value));
+  throw failure.reason;
+}
+
+function releaseTextures(textures) {
+  for (const texture of textures) if (texture && texture.bitmap) texture.image.close();
 }
 
 // One draft at a time; a change while one is drawn is drawn next.
@@ -48,16 +70,31 @@ const runForge = latestWins(async (request) => {
     return;
   }
   state.draft = { id: answer.draft };
+  releaseTextures(state.textures);
   state.textures = textures;
   setPreviewMap(request.body.map);
+  forge.file = request.body.file;
   forge.ppem = FONTS.map((face) => answer.ppem[face.key]);
   forge.report = answer.report;
   markReport(answer.glyphs);
   showFaces(answer.faces);
+  showAxes(answer.axes || []);
   showForge();
+  showDrawnFrom(request.body, answer);
   $('forge-save').disabled = false;
-  // The draft's widths as one step of the history; none changed, it still redraws.
-  if (!change(changesTo(answer.fonts))) changed();
+  // The draft's widths as one step of the history, but for those set by
+  // hand over the last draft; none changed, it still redraws.
+  const previous = forge.drawnFonts;
+  const widths = copyTable(answer.fonts);
+  FONTS.forEach((face, font) => {
+    for (let position = 0; position <= PROP_COUNT; ++position) {
+      if (setByHand(font, position)) setValueAt(widths, font, position, valueAt(state.fonts, font, position));
+    }
+  });
+  forge.drawnFonts = copyTable(answer.fonts);
+  const step = change(changesTo(widths));
+  if (step) step.forge = { before: previous, after: forge.drawnFonts };
+  else changed();
   // How far the draft's ink reaches, for the notes, after the grid is drawn.
   readInk().then(() => { if (state.draft && state.draft.id === answer.draft) render(); });
   // Counted once the grid is drawn from it: at the frame render() asked for.
@@ -68,6 +105,52 @@ const runForge = latestWins(async (request) => {
   });
   setStatus(`Drawn from ${request.body.file}: ${answer.report.filter((line) => /^(BANK|PAGER|HEADING):/.test(line)).join('; ')}`, 'ok');
 });
+
+// What the shown draft was drawn from, in the panel.
+function showDrawnFrom(body, answer) {
+  const face = answer.faces.find((item) => item.index === body.face);
+  const faceName = face ? ` (${`${face.family} ${face.style}`.trim()})` : '';
+  const map = { game: 'the game\'s codes', russian: 'Russian' }[body.map] || body.map.replace(/^file:/, '');
+  const fonts = body.draw === 'all' ? 'all three fonts' : body.draw.toUpperCase();
+  const axes = Object.entries(body.axis || {}).map(([tag, value]) => `${tag} ${value}`).join(', ');
+  const sizes = FONTS.filter((item) => answer.ppem[item.key] !== null)
+    .map((item) => `${item.title} ${answer.ppem[item.key]}`).join(', ');
+  $('forge-drawn').textContent = `Draft ${answer.draft}: ${body.file}, face ${body.face}${faceName}${axes ? `, ${axes}` : ''}; ` +
+    `${map}; ${fonts} ${body.base ? 'over models/fonts.txd' : 'into a new dictionary'}; pixels per em: ${sizes}.`;
+}
+
+// Whether the width at font's position was set by hand over the shown draft.
+function setByHand(font, position) {
+  return !!state.draft && forge.drawnFonts !== null &&
+    valueAt(state.fonts, font, position) !== valueAt(forge.drawnFonts, font, position);
+}
+
+// The shown font's widths set by hand, for the grid; null without a draft.
+function forgeHandSet(font) {
+  if (!state.draft || forge.drawnFonts === null) return null;
+  return Array.from({ length: PROP_COUNT }, (unused, index) => setByHand(font, index));
+}
+
+// An undone or redone draft step brings back the widths that draft gave.
+function forgeStepMoved(step, side) {
+  if (step.forge) forge.drawnFonts = step.forge[side];
+}
+
+// The forge's value of the selected glyph, and the way back to it.
+function renderForgeFields() {
+  const back = $('glyph-forge-back');
+  const index = state.selected;
+  const drawn = state.draft && forge.drawnFonts ? valueAt(forge.drawnFonts, state.font, index) : null;
+  $('glyph-forge').textContent = drawn === null ? '—' : String(drawn);
+  back.disabled = !selectedIndices().some((position) => setByHand(state.font, position));
+}
+
+function backToForgeValue() {
+  if (!state.draft || !forge.drawnFonts) return;
+  const font = state.font;
+  change(selectedIndices().filter((position) => setByHand(font, position))
+    .map((position) => ({ font, position, after: valueAt(forge.drawnFonts, font, position) })));
+}
 
 function scheduleForge() {
   if (!$('forge-font').value) return;
@@ -88,6 +171,41 @@ function markReport(glyphs) {
     }
     return marks;
   });
+}
+
+// A slider for each axis of a variable font, at the value drawn.
+function showAxes(axes) {
+  forge.axes = axes;
+  const box = $('forge-axes');
+  const shown = JSON.stringify(axes.map((axis) => [axis.tag, axis.minimum, axis.maximum]));
+  if (box.dataset.axes !== shown) {
+    box.textContent = '';
+    for (const axis of axes) {
+      const label = document.createElement('label');
+      label.textContent = `${axis.tag} `;
+      const slider = document.createElement('input');
+      slider.type = 'range';
+      slider.id = `forge-axis-${axis.tag}`;
+      slider.min = String(axis.minimum);
+      slider.max = String(axis.maximum);
+      slider.step = axis.maximum - axis.minimum > 20 ? '1' : '0.1';
+      const value = document.createElement('span');
+      value.id = `forge-axis-${axis.tag}-value`;
+      slider.addEventListener('input', () => {
+        forge.axis[axis.tag] = Number(slider.value);
+        value.textContent = slider.value;
+        scheduleForge();
+      });
+      label.append(slider, ' ', value);
+      box.appendChild(label);
+    }
+    box.dataset.axes = shown;
+  }
+  for (const axis of axes) {
+    const at = forge.axis[axis.tag] !== undefined ? forge.axis[axis.tag] : axis.default;
+    $(`forge-axis-${axis.tag}`).value = String(at);
+    $(`forge-axis-${axis.tag}-value`).textContent = String(at);
+  }
 }
 
 // A collection's faces: the field goes up to the last, its name beside it.
@@ -143,14 +261,14 @@ function setEm(font, value) {
 
 // A name the program takes: letters, digits, - _ . and space, at most 64.
 function uploadName(name) {
-  const extension = (/\.(ttf|otf|ttc)$/i.exec(name) || [''])[0];
+  const extension = (FONT_FILE.exec(name) || [''])[0];
   const stem = name.slice(0, name.length - extension.length).replace(/[^A-Za-z0-9._ -]/g, '_').replace(/^\.+/, '');
   return `${(stem || 'font').slice(0, 64 - extension.length)}${extension}`;
 }
 
 async function uploadFont(file) {
-  if (!/\.(ttf|otf|ttc)$/i.test(file.name)) {
-    setStatus(`${file.name}: not a font file (.ttf, .otf or .ttc)`, 'error');
+  if (!FONT_FILE.test(file.name)) {
+    setStatus(`${file.name}: not a font file (.ttf, .otf, .ttc or .otc)`, 'error');
     return;
   }
   const name = uploadName(file.name);
@@ -165,8 +283,9 @@ async function uploadFont(file) {
   }
   const answer = await response.json().catch(() => ({}));
   if (!response.ok) {
-    setStatus(`Cannot add the font: ${answer.error || response.status}`, 'error');
-    if (response.status === 409) chooseForgeFont(`fonts/${name}`);
+    // A file of that name is never taken for the one dropped: nothing is drawn.
+    const taken = response.status === 409 ? '; rename the file to add it, or choose the one of that name in the list' : '';
+    setStatus(`Cannot add the font: ${answer.error || response.status}${taken}.`, 'error');
     return;
   }
   await refreshFolder();
@@ -197,12 +316,15 @@ async function chooseForgeMap() {
   scheduleForge();
 }
 
+// Another font starts from its own rule sizes and its first face.
 function chooseForgeFont(file) {
   const select = $('forge-font');
-  if (select.value === file && state.draft) return;
   if (![...select.options].some((choice) => choice.value === file)) return;
   select.value = file;
+  if (file === forge.file && state.draft) return;
   forge.em = [null, null, null];
+  forge.axis = {};
+  $('forge-face').value = '0';
   scheduleForge();
 }
 
@@ -222,9 +344,14 @@ function fillForge() {
 
 async function saveDictionary() {
   if (!state.draft) return;
+  const stamp = state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp;
+  if (forge.saved && forge.saved.draft === state.draft.id && forge.saved.stamp === stamp) {
+    setStatus(`This draft is saved already: it is ${forge.saved.textures}.`, 'ok');
+    return;
+  }
   try {
-    const answer = await api.saveDraft(state.draft.id,
-      state.folder.texturesStamp === undefined ? null : state.folder.texturesStamp);
+    const answer = await api.saveDraft(state.draft.id, stamp);
+    forge.saved = { draft: state.draft.id, stamp: answer.stamp, textures: answer.textures };
     await refreshFolder();
     setStatus(`Wrote ${answer.textures}` + (answer.backup ? `; the old one is kept as ${answer.backup}.` : '.') +
       ' The game takes it at its next start; save the widths too.', 'ok');
@@ -251,6 +378,7 @@ function wireForge() {
     });
   });
   $('forge-save').addEventListener('click', saveDictionary);
+  $('glyph-forge-back').addEventListener('click', backToForgeValue);
   // A font dropped anywhere on the page is added to the folder's fonts/.
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {

@@ -6,6 +6,8 @@ const MIN_CELL = 40;  // CSS pixels across a cell, at the least
 const DEFAULT_TEXTURE = [512, 256, 512];  // a texture size to lay out a font without one
 const TOUCH_REACH = 16;  // canvas pixels around a marker that catch it
 const MOUSE_REACH = 7;
+const FORGE_MARK = '#b388ff';  // a glyph the forge's report names
+const HAND_MARK = '#7dff6a';   // a width set by hand over the forge's draft
 
 // The layout of font's grid on a canvas width pixels across: the texture's
 // size and the scale to it.
@@ -153,16 +155,25 @@ function drawGrid(canvas, view) {
     const selected = index === view.selected;
     drawMarker(context, markerX(layout, box, width), box, selected ? '#ffd84a' : changed ? '#ff9a3c' : '#4cc3ff', false);
   }
-  // The glyphs a forge's report names: a red corner.
+  // The glyphs a forge's report names: a violet corner at the cell's foot, on the left.
   if (view.marked) {
-    context.fillStyle = '#ff5a5a';
+    context.fillStyle = FORGE_MARK;
     for (const index of view.marked.keys()) {
       const box = cellBox(layout, index);
       context.beginPath();
-      context.moveTo(box.x + box.width - 9, box.y);
-      context.lineTo(box.x + box.width, box.y);
-      context.lineTo(box.x + box.width, box.y + 9);
+      context.moveTo(box.x, box.y + box.height - 10);
+      context.lineTo(box.x, box.y + box.height);
+      context.lineTo(box.x + 10, box.y + box.height);
       context.fill();
+    }
+  }
+  // Widths set by hand over a forge's draft: a green bar at the top of the cell.
+  if (view.handSet) {
+    context.fillStyle = HAND_MARK;
+    for (let index = 0; index < PROP_COUNT; ++index) {
+      if (!view.handSet[index]) continue;
+      const box = cellBox(layout, index);
+      context.fillRect(Math.round(box.x + box.width / 2) - 6, Math.round(box.y) + 3, 12, 3);  // below a selection's frame
     }
   }
   for (const index of [...view.extra, view.selected]) {

@@ -411,6 +411,35 @@ TEST_F(StudioForge, DraftsOverAHugeDictionaryKeepWorking) {
     }
 }
 
+TEST_F(StudioForge, AFontsFolderInAnyCaseIsListedAndWrittenIntoAndCollectionsOfEitherKindTaken) {
+    fs::rename(folder_.file("fonts"), folder_.file("Fonts"));
+    fs::copy_file(kDejaVu, folder_.file("Fonts/Same.otc"));
+    start();
+    const std::string font = readFile(kDejaVu);
+    const HttpAnswer stored = request("PUT", "/api/font?name=Other.otc", font);
+    ASSERT_EQ(stored.status, 200) << stored.body;
+    EXPECT_EQ(parsed(stored).at("file"), "Fonts/Other.otc");
+    EXPECT_EQ(readFile(folder_.file("Fonts/Other.otc")), font);
+    EXPECT_FALSE(fs::exists(folder_.file("fonts"))) << "no second folder beside Fonts";
+    const json::object folder = parsed(request("GET", "/api/folder"));
+    EXPECT_EQ(folder.at("fontFiles"), (json::array{"Fonts/DejaVuSans.ttf", "Fonts/Other.otc", "Fonts/Same.otc"}));
+    const HttpAnswer drawn = request("POST", "/api/forge", "{\"file\":\"Fonts/Same.otc\",\"base\":false}");
+    EXPECT_EQ(drawn.status, 200) << drawn.body;
+}
+
+TEST_F(StudioForge, OverTheDictionaryWithoutWidthsTheFolderTargetsAreTakenOrTheDraftRefused) {
+    fs::remove(folder_.file("IntrvlAddr.dat"));
+    start();
+    const HttpAnswer refused = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":true}");
+    EXPECT_EQ(refused.status, 400) << refused.body;
+    EXPECT_EQ(parsed(refused).at("error"),
+              "[Error] models/fonts.txd: the widths of the slots not drawn are needed: send them as \"fonts\" (no IntrvlAddr.dat "
+              "here names an executable that holds them); nothing was drawn");
+    const HttpAnswer withWidths = request("POST", "/api/forge", "{\"file\":\"fonts/DejaVuSans.ttf\",\"base\":true,\"fonts\":" +
+                                                                    json::serialize(widthsOfText(folder_.file("sample-game.txt"))) + "}");
+    EXPECT_EQ(withWidths.status, 200) << withWidths.body;
+}
+
 TEST_F(StudioForge, BadValuesAreRefusedInGlyphforgesWords) {
     start();
     const std::vector<std::pair<std::string, int>> cases = {

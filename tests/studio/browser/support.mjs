@@ -247,3 +247,30 @@ export async function waitFor(condition, what, milliseconds = 10000) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
+
+// The memory the browser's processes hold, in bytes, as the system counts
+// it: the proportional set size (shared pages split among their users) of
+// the browser and every process it started.
+export function browserMemory(browser) {
+  const root = browser.process().pid;
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'latin1');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch (gone) { /* ended meanwhile */ }
+  }
+  let total = 0;
+  for (const pending = [root]; pending.length > 0;) {
+    const pid = pending.pop();
+    try {
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
+      total += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]) * 1024;
+    } catch (gone) { /* ended meanwhile */ }
+    pending.push(...(children.get(pid) || []));
+  }
+  return total;
+}
