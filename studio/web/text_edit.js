@@ -79,9 +79,15 @@ function shownEntry() {
   return texts.entries.find((entry) => entry.key === texts.shownKey) || null;
 }
 
+// An edited entry is checked where the game prints it (its use's style), or,
+// a text no use names, in the help box and the subtitles.
+function typedCheckStyles(entry) {
+  return entry && entry.style ? [entry.style] : ['help', 'subtitle'];
+}
+
 const runTypedCheck = latestWins(async (request) => {
   const verdicts = [];
-  for (const style of checkedStyles()) {
+  for (const style of typedCheckStyles(shownEntry())) {
     try {
       const layout = await apiRequest('POST', 'api/layout', { fonts: request.fonts, style, codes: request.codes });
       if (layout.hangs) verdicts.push(`would hang the game in ${style}`);
