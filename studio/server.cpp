@@ -243,6 +243,10 @@ public:
     void accept() {
         acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
             if (!error) {
+                // An answer goes out at once, not held back for the client's
+                // acknowledgement of its head (Nagle's wait, some 40 ms a request).
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 std::make_shared<Connection>(std::move(socket), state_, io_, connections_)->start();
                 return accept();
             }

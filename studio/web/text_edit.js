@@ -110,7 +110,9 @@ function onTextTyped(event) {
     renderTextEditor();
     return;
   }
-  const changed = { key: entry.key, codes: typed.codes, offset: entry.offset };
+  // Its uses stay; the text as printed was the old text's, so it goes.
+  const { printed, ...kept } = entry;
+  const changed = { ...kept, codes: typed.codes };
   changeEntries(texts.entries.map((other) => (other === entry ? changed : other)), entry.key);
   runTypedCheck({ key: entry.key, codes: typed.codes, fonts: copyTable(state.fonts) });
   renderEntries();
@@ -181,12 +183,12 @@ async function saveTexts() {
       offsets.set(entry, offset);
       offset += 2 * (entry.codes.length + 1);
     }
-    texts.entries = texts.entries.map((entry) => ({ key: entry.key, codes: entry.codes, offset: offsets.get(entry) }));
+    // Each entry keeps its uses and labels: its codes are what was written.
+    texts.entries = texts.entries.map((entry) => ({ ...entry, offset: offsets.get(entry) }));
     texts.stamp = saved.stamp;
     texts.keyFindings = [];
     texts.unseen = 0;
     resetTextEdits();
-    texts.labels = null;
     renderEntries();
     schedulePreview();
     scheduleTextCheck();
