@@ -6,6 +6,7 @@
 
 #include "api_json.h"
 #include "api_response.h"
+#include "plain_text.h"
 #include "char_map.h"
 #include "content_stamp.h"
 #include "dictionary_cache.h"
@@ -41,23 +42,6 @@ bool isCharacter(std::int64_t value) { return value > 0 && value <= 0x10FFFF && 
 // A character a comment may show: none that would end or garble the line.
 bool isShownInComment(std::uint32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0); }
 
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The codes of the map whose cell is empty in each font of the dictionary.
 json::value emptyCellsOf(StudioState& state, const CharMap& map) {

@@ -6,6 +6,7 @@
 #include "font_faces.h"
 #include "path_name.h"
 #include "prop_table.h"
+#include "plain_text.h"
 #include "whole_file_read.h"
 
 namespace {
@@ -15,20 +16,6 @@ namespace {
 constexpr double kLargestScale = 100;
 // Style files are a few lines; this bounds what is read of one.
 constexpr std::uint64_t kLargestStyleFile = 64 * 1024;
-
-// The words of a line: runs of characters other than blanks, tabs and CRs.
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (true) {
-        at = line.find_first_not_of(" \t\r", at);
-        if (at == std::string::npos) return words;
-        const std::size_t end = line.find_first_of(" \t\r", at);
-        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) return words;
-        at = end;
-    }
-}
 
 bool failLine(std::string& why, int line, const std::string& what) {
     why = "line " + std::to_string(line) + ": " + what;
@@ -202,7 +189,7 @@ bool parseTextStyle(const std::string& text, const std::string& name, TextStyle&
         ++number;
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
-        const std::vector<std::string> words = wordsOf(line);
+        const std::vector<std::string> words = wordsOfLine(line);
         if (words.empty()) continue;
         if (words[0] == "base") {
             const TextStyle* base = words.size() == 2 ? builtInStyle(words[1]) : nullptr;

@@ -1,22 +1,12 @@
 #include "text_uses.h"
 
+#include "plain_text.h"
 #include "whole_file_read.h"
 
 namespace {
 
 // Uses files are a few thousand lines.
 constexpr std::uint64_t kLargestUsesFile = 4 * 1024 * 1024;
-
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
-        const std::size_t end = line.find_first_of(" \t\r", at);
-        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end;
-    }
-    return words;
-}
 
 bool useOfWord(const std::string& word, TextUse& use) {
     std::string base = word;
@@ -47,7 +37,7 @@ bool parseTextUses(const std::string& text, TextUses& uses, std::string& why) {
         ++number;
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
-        const std::vector<std::string> words = wordsOf(line);
+        const std::vector<std::string> words = wordsOfLine(line);
         if (words.empty()) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         TextUseRule rule{words[0], false, {}};
