@@ -6,8 +6,11 @@
 
 const runPreview = latestWins(async (request) => {
   try {
+    // The before that cannot be drawn (a folder without a dictionary of its
+    // own) leaves the after drawn alone, with why beneath it.
+    let beforeFailure = null;
     const [{ blob, headers }, before] = await Promise.all([api.preview(request.body),
-      request.before ? api.previewOfFolder(request.before) : null]);
+      request.before ? api.previewOfFolder(request.before).catch((failure) => { beforeFailure = failure; return null; }) : null]);
     const bitmap = await createImageBitmap(blob);
     const beforeBitmap = before ? await createImageBitmap(before.blob) : null;
     if (state.lastPreview) state.lastPreview.close();
@@ -15,15 +18,15 @@ const runPreview = latestWins(async (request) => {
     state.lastPreview = bitmap;
     state.lastBefore = beforeBitmap;
     drawPreview();
-    $('preview').setAttribute('aria-label', request.before ? `${request.label}: before (left) and after (right)` : request.label);
-    document.body.dataset.previewBefore = request.before ? '1' : '0';
+    $('preview').setAttribute('aria-label', beforeBitmap ? `${request.label}: before (left) and after (right)` : request.label);
     saySkipped(Number(headers.get('X-Glyphstudio-Skipped') || '0'), headers.get('X-Glyphstudio-Skipped-Characters') || '');
     sayPreviewHangs(headers.get('X-Glyphstudio-Hangs') === '1');
     state.previewsDrawn += 1;
     document.body.dataset.previews = String(state.previewsDrawn);
     document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
     $('preview').classList.remove('failed');
-    $('preview-error').classList.add('hidden');
+    $('preview-error').textContent = beforeFailure ? `No before: ${beforeFailure.message}` : '';
+    $('preview-error').classList.toggle('hidden', !beforeFailure);
     markReady();
   } catch (failure) {
     // The last drawing stays, dimmed, with the program's words beneath it.

@@ -8,7 +8,7 @@ import { after, afterEach, before, describe, test } from 'node:test';
 
 import { endLeftovers, session } from './page_cases.mjs';
 import { apiCall, copyFonts, editorText, launchBrowser, sampleFonts, UNDER_WINE, waitFor } from './support.mjs';
-import { cellPoint, counted, gridBox, newCount, newPreview, previewPixels, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
+import { cellPoint, counted, gridBox, newCount, newPreview, previewPixels, previewScreens, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
 import { writeGxt } from './gxt_file.mjs';
 
 const GXT = 'TEXT/american.gxt';
@@ -71,21 +71,6 @@ async function gridPixel(page, index, dx, dy) {
     const at = [Math.round(x < 0 ? box.x + box.width + x : box.x + x), Math.round(y < 0 ? box.y + box.height + y : box.y + y)];
     return Array.from(document.getElementById('grid').getContext('2d').getImageData(at[0], at[1], 1, 1).data.slice(0, 3));
   }, index, dx, dy);
-}
-
-// The digests of the preview's two screens, before (left) and after (right),
-// as previewPixels gives them.
-async function previewScreens(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('preview');
-    const width = (canvas.width - BEFORE_GAP) / 2;
-    return [0, width + BEFORE_GAP].map((left) => {
-      const { data } = canvas.getContext('2d').getImageData(left, 0, width, canvas.height);
-      let hash = 2166136261;
-      for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
-      return `${width}x${canvas.height} ${hash.toString(16)}`;
-    });
-  });
 }
 
 // Answers the dialog a "…" choice opens with a name.
