@@ -19,6 +19,7 @@
 #include "gxt_text_lines.h"
 #include "content_stamp.h"
 #include "png_file.h"
+#include "png_read.h"
 #include "screen_drawing.h"
 #include "styled_preview.h"
 #include "table_name.h"
@@ -392,8 +393,16 @@ HttpResponse styledPreviewResponse(StudioState& state, const json::object& reque
     std::string groundText;
     const std::string* ground = nullptr;
     if (!stringMember(request, "ground", ground, groundText, refusal)) return refusal;
+    // A colour, else a PNG picture directly in the folder (never a path, as a map or style).
+    Canvas groundPicture{};
     if (ground != nullptr && !parseGroundColour(ground->c_str(), preview.ground)) {
-        return errorResponse(400, "\"ground\" must be #RRGGBB, R,G,B or R,G,B,A");
+        if (!isPlainFileName(*ground)) {
+            return errorResponse(400, "\"ground\" must be #RRGGBB, R,G,B, R,G,B,A or a PNG picture in the folder");
+        }
+        if (!isFolderFile(*ground, refusal, 404, *ground + ": no such picture in the folder")) return refusal;
+        std::string why;
+        if (!readPngFile(ground->c_str(), groundPicture, why)) return errorResponse(400, *ground + ": " + why);
+        preview.picture = &groundPicture;
     }
     int skipped = 0;
     std::string skippedNames;

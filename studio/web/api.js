@@ -47,6 +47,8 @@ const api = {
   table: (file) => apiRequest('GET', `api/table?file=${encodeURIComponent(file)}`),
   saveTable: (file, stamp, fonts) => apiRequest('POST', 'api/table', { file, stamp, fonts }),
   preview: (request) => apiRequest('POST', 'api/preview', withDraft(request)),
+  // The folder's own dictionary, whatever draft is shown.
+  previewOfFolder: (request) => apiRequest('POST', 'api/preview', request),
   gxt: (file) => apiRequest('GET', `api/gxt?file=${encodeURIComponent(file)}`),
   check: (request) => apiRequest('POST', 'api/check', withDraft(request)),
   suggest: (fonts, gap) => apiRequest('POST', 'api/suggest', withDraft({ fonts, gap })),

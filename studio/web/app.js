@@ -24,6 +24,7 @@ const state = {
   proposal: null,          // a suggestion shown as a difference: list of changes
   drag: null,              // { index, before } while a marker is dragged
   lastPreview: null,       // the ImageBitmap drawn last
+  lastBefore: null,        // drawn left of it on the game's screen, or null
   draft: null,             // the Forge panel's draft shown instead of the folder's dictionary: { id, stamp, fonts }
   previewsDrawn: 0,
 };

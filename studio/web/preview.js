@@ -6,19 +6,27 @@
 
 const runPreview = latestWins(async (request) => {
   try {
-    const { blob, headers } = await api.preview(request.body);
+    // The before that cannot be drawn (a folder without a dictionary of its
+    // own) leaves the after drawn alone, with why beneath it.
+    let beforeFailure = null;
+    const [{ blob, headers }, before] = await Promise.all([api.preview(request.body),
+      request.before ? api.previewOfFolder(request.before).catch((failure) => { beforeFailure = failure; return null; }) : null]);
     const bitmap = await createImageBitmap(blob);
+    const beforeBitmap = before ? await createImageBitmap(before.blob) : null;
     if (state.lastPreview) state.lastPreview.close();
+    if (state.lastBefore) state.lastBefore.close();
     state.lastPreview = bitmap;
+    state.lastBefore = beforeBitmap;
     drawPreview();
-    $('preview').setAttribute('aria-label', request.label);
+    $('preview').setAttribute('aria-label', beforeBitmap ? `${request.label}: before (left) and after (right)` : request.label);
     saySkipped(Number(headers.get('X-Glyphstudio-Skipped') || '0'), headers.get('X-Glyphstudio-Skipped-Characters') || '');
     sayPreviewHangs(headers.get('X-Glyphstudio-Hangs') === '1');
     state.previewsDrawn += 1;
     document.body.dataset.previews = String(state.previewsDrawn);
     document.body.dataset.previewLatency = (performance.now() - request.madeAt).toFixed(1);
     $('preview').classList.remove('failed');
-    $('preview-error').classList.add('hidden');
+    $('preview-error').textContent = beforeFailure ? `No before: ${beforeFailure.message}` : '';
+    $('preview-error').classList.toggle('hidden', !beforeFailure);
     markReady();
   } catch (failure) {
     // The last drawing stays, dimmed, with the program's words beneath it.
@@ -64,9 +72,16 @@ function schedulePreview() {
   if (text !== '') body.text = text;
   if (state.compare) body.compare = { fonts: state.compare };
   addStyledPreview(body);
+  // On the game's screen, before and after side by side: the folder's own
+  // dictionary with the compared table's widths (else the table as opened or
+  // last saved) left of what is being made.
+  const before = body.style && (state.compare || $('preview-before').checked)
+    ? { ...body, fonts: state.compare || state.saved } : null;
+  $('preview-before').disabled = !body.style;
   // Sent as JSON when its turn comes; a copy keeps later edits out of it.
   const label = `Preview of ${text === '' ? "the table's letters, digits and signs" : `"${text}"`}`;
-  runPreview({ body: JSON.parse(JSON.stringify(body)), label, madeAt: performance.now() });
+  runPreview({ body: JSON.parse(JSON.stringify(body)), before: before && JSON.parse(JSON.stringify(before)), label,
+    madeAt: performance.now() });
 }
 
 // The characters of the text the map has no glyph for, which the preview
@@ -139,16 +154,23 @@ async function chooseMap() {
 
 function mapChoiceValue() { return isMapFile(state.map) ? `file:${state.map}` : state.map; }
 
+const BEFORE_GAP = 8;  // pixels between the before and the after screen
+
 function drawPreview() {
   const bitmap = state.lastPreview;
   if (!bitmap) return;
+  const before = state.lastBefore;
   const zoom = Number($('zoom').value);
   const canvas = $('preview');
-  canvas.width = Math.max(1, Math.round(bitmap.width * zoom));
-  canvas.height = Math.max(1, Math.round(bitmap.height * zoom));
+  const width = Math.max(1, Math.round(bitmap.width * zoom));
+  const height = Math.max(1, Math.round(bitmap.height * zoom));
+  const left = before ? width + BEFORE_GAP : 0;
+  canvas.width = left + width;
+  canvas.height = height;
   const context = canvas.getContext('2d');
   context.imageSmoothingEnabled = zoom < 1;
-  context.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
+  if (before) context.drawImage(before, 0, 0, width, height);
+  context.drawImage(bitmap, left, 0, width, height);
 }
 
 // ---- suggestions

@@ -38,7 +38,7 @@ function shownEntry() {
 // The style the preview draws in, or null for the texture's own pixels: an
 // entry in the style of its use, unless a style is chosen.
 function previewStyle() {
-  const choice = $('text-style').value;
+  const choice = settledChoice($('text-style'));
   if (choice === 'none' || choice === '') return null;
   if (choice !== 'auto') return choice;
   const entry = texts.file ? shownEntry() : undefined;
@@ -52,17 +52,24 @@ function styledPreviewFont() {
   return style ? styleFonts()[style] || null : null;
 }
 
+// A choice's value, or while its "…" entry asks for a file, the one before.
+function settledChoice(select) {
+  return select.value === 'ask' ? select.dataset.previous || '' : select.value;
+}
+
 // Adds the style, the screen and the shown entry to a preview request.
 function addStyledPreview(body) {
   const style = previewStyle();
   $('preview').classList.toggle('screen', style !== null);
   // A style of its own names its font; "the font's own" follows the Font choice.
-  const named = style !== null && $('text-style').value !== 'auto';
+  const named = style !== null && settledChoice($('text-style')) !== 'auto';
   $('preview-font').disabled = named;
   $('preview-font').title = named ? `The style ${style} names its font` : '';
   if (style === null) return;
   body.style = style;
   body.screen = $('text-screen').value;
+  const ground = settledChoice($('text-ground'));
+  if (ground !== '') body.ground = ground;
   // The style names the font; the screen shows one table.
   delete body.font;
   delete body.compare;
@@ -173,10 +180,13 @@ function showEntry(key, style) {
   texts.shownKey = key;
   if (style && $('text-style').value !== style) $('text-style').value = style;
   if (previewStyle() === null) $('text-style').value = 'auto';
+  $('text-style').dataset.previous = $('text-style').value;
   renderEntries();
   renderProblems();
   schedulePreview();
   scheduleTextCheck();
+  // The screen drawing it comes into sight with the list, just below the preview.
+  $('preview').scrollIntoView({ block: 'start' });
 }
 
 async function openGxt(name) {
@@ -403,15 +413,49 @@ function fillTextChoices(folder) {
   option(style, 'auto', "the font's own");
   for (const entry of folder.styles || []) option(style, entry.name, entry.name);
   option(style, 'none', 'none: the texture\'s pixels');
+  option(style, 'ask', 'style file…');
   style.value = 'auto';
+  style.dataset.previous = 'auto';
+  $('text-ground').dataset.previous = '';
+}
+
+// A choice whose "…" entry asks for a file directly in the game folder,
+// then holds it as an entry of its own; asked nothing, the last choice stays.
+async function chooseFolderFile(select, question) {
+  if (select.value === 'ask') {
+    const answer = await ask(question, [{ label: 'Use', value: 'use' }], '');
+    const name = answer === null ? '' : answer.text.trim();
+    if (name === '') {
+      select.value = select.dataset.previous;
+      return false;
+    }
+    if (![...select.options].some((entry) => entry.value === name)) {
+      const entry = document.createElement('option');
+      entry.value = name;
+      entry.textContent = name;
+      select.insertBefore(entry, select.querySelector('option[value="ask"]'));
+    }
+    select.value = name;
+  }
+  select.dataset.previous = select.value;
+  return true;
 }
 
 function wireTexts() {
   $('gxt-choice').addEventListener('change', (event) => openGxt(event.target.value));
   $('gxt-search').addEventListener('input', renderEntries);
   $('gxt-case').addEventListener('change', renderEntries);
-  $('text-style').addEventListener('change', () => { schedulePreview(); scheduleTextCheck(); renderShown(); });
+  $('text-style').addEventListener('change', async (event) => {
+    if (!await chooseFolderFile(event.target, 'Style file in the game folder (as Glyphlens --style takes it):')) return;
+    schedulePreview();
+    scheduleTextCheck();
+    renderShown();
+  });
   $('text-screen').addEventListener('change', schedulePreview);
+  $('text-ground').addEventListener('change', async (event) => {
+    if (await chooseFolderFile(event.target, 'PNG picture in the game folder, stretched over the screen:')) schedulePreview();
+  });
+  $('preview-before').addEventListener('change', schedulePreview);
   $('preview-font').addEventListener('change', scheduleTextCheck);
 }
 

@@ -264,7 +264,12 @@ TEST_F(StudioTexts, TheStyledPreviewIsGlyphlenssOwnPicture) {
         {"\"style\":\"pager\",\"text\":\"HELLO\"", "--style pager --text HELLO"},
         {"\"style\":\"subtitle\",\"screen\":\"800x600\",\"ground\":\"#204060\"",
          "--style subtitle --screen 800x600 --ground '#204060'"},
+        {"\"style\":\"zone\",\"text\":\"Zone\",\"ground\":\"ground.png\"",
+         "--style zone --text Zone --ground ground.png"},
     };
+    // A picture of the folder as the ground, stretched over the screen.
+    const ProgramRun ground = runLens(folder_, "preview models/fonts.txd table.txt --style help --text Hi --screen 320x240 --out ground.png");
+    ASSERT_EQ(ground.exitStatus, 0) << ground.errors;
     for (const auto& c : cases) {
         std::string printed;
         const HttpAnswer answer =
@@ -278,6 +283,8 @@ TEST_F(StudioTexts, TheStyledPreviewIsGlyphlenssOwnPicture) {
         "\"style\":\"help\",\"screen\":\"0x480\"",        "\"style\":\"help\",\"screen\":\"640\"",
         "\"style\":\"help\",\"screen\":\"7680x4320\"",    "\"style\":\"help\",\"ground\":\"bright\"",
         "\"style\":\"help\",\"gxt\":\"../Text/american.gxt\",\"key\":\"SENT\"",
+        "\"style\":\"help\",\"ground\":\"../ground.png\"",  "\"style\":\"help\",\"ground\":\"table.txt\"",
+        "\"style\":\"help\",\"ground\":\"models/fonts.txd\"",
     };
     for (const char* body : refused) {
         const HttpAnswer answer = request("POST", "/api/preview", "{\"fonts\":" + fonts + "," + body + "}");

@@ -8,8 +8,8 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import { endLeftovers, session } from './page_cases.mjs';
-import { counted, gridBox, newCount, newPreview, previewsDrawn, selectedIndex, selectedWidth, statusSays } from './page_actions.mjs';
-import { browserMemory, DEJAVU, launchBrowser, NATIVE_BUILD, PROGRAM, ROOT, scratchFolder, UNDER_WINE, waitFor } from './support.mjs';
+import { counted, gridBox, newCount, newPreview, previewPixels, previewScreens, previewsDrawn, selectedIndex, selectedWidth, statusSays } from './page_actions.mjs';
+import { apiCall, browserMemory, DEJAVU, launchBrowser, NATIVE_BUILD, PROGRAM, ROOT, sampleFonts, scratchFolder, UNDER_WINE, waitFor } from './support.mjs';
 
 const CANTARELL = '/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf';
 const INTER = '/usr/share/fonts/truetype/inter-vf/Inter.var.ttf';
@@ -295,8 +295,32 @@ export function forgeCases(browserName) {
       await s.ended();
     });
 
-    // Measured, not yet met: Firefox holds some 1.1 MiB more a draft, and
-    // Chromium's figure moves between -30 and +160 MiB from run to run.
+    test('before and after on the game\'s screen: the folder\'s dictionary and opened widths left, the draft right', async (t) => {
+      const s = await session(browser, t, {
+        prepare: (folder) => {
+          fs.mkdirSync(path.join(folder, 'fonts'));
+          fs.copyFileSync(DEJAVU, path.join(folder, 'fonts/DejaVuSans.ttf'));
+        },
+      });
+      const opened = sampleFonts(s.folder);
+      await s.page.select('#forge-font', 'fonts/DejaVuSans.ttf');
+      await newDraft(s.page, 0);
+      let previews = await previewsDrawn(s.page);
+      await s.page.click('#preview-before');
+      await newPreview(s.page, previews);
+      const { draft, fonts } = await s.page.evaluate(() => ({ draft: state.draft.id, fonts: state.fonts }));
+      const help = { style: 'help', screen: '640x480' };
+      const drawnByProgram = async (request) => previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', request));
+      const [before, after] = await previewScreens(s.page);
+      assert.equal(before, await drawnByProgram({ fonts: opened, ...help }), 'the folder\'s dictionary, the widths as opened');
+      assert.equal(after, await drawnByProgram({ fonts, draft, ...help }), 'the draft with its widths');
+      assert.notEqual(before, after);
+      await s.ended();
+    });
+
+    // Measured, not yet met: right after the last step Firefox holds some
+    // 190-230 MiB more and Chromium 60-100 MiB; left idle 30 s, once its
+    // garbage is collected, Chromium was near 30 MiB and Firefox near 120 MiB.
     test('200 slider steps leave the browser\'s memory within 150 MiB of where it started',
       { todo: 'the bound is not met in every run yet' }, async (t) => {
       const s = await session(browser, t, {

@@ -65,6 +65,21 @@ export async function previewPixels(page, png) {
   }, png ? png.toString('base64') : null);
 }
 
+// The digests of the preview's two screens, before (left) and after (right),
+// as previewPixels gives them.
+export async function previewScreens(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('preview');
+    const width = (canvas.width - BEFORE_GAP) / 2;
+    return [0, width + BEFORE_GAP].map((left) => {
+      const { data } = canvas.getContext('2d').getImageData(left, 0, width, canvas.height);
+      let hash = 2166136261;
+      for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
+      return `${width}x${canvas.height} ${hash.toString(16)}`;
+    });
+  });
+}
+
 // What the page has counted so far under the body's data-KEY: previews
 // drawn, drafts shown, checks done.
 export async function counted(page, key) {

@@ -7,13 +7,14 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import { endLeftovers, session } from './page_cases.mjs';
-import { apiCall, copyFonts, launchBrowser, sampleFonts, UNDER_WINE, waitFor } from './support.mjs';
-import { cellPoint, counted, gridBox, newCount, newPreview, previewPixels, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
+import { apiCall, copyFonts, editorText, launchBrowser, sampleFonts, UNDER_WINE, waitFor } from './support.mjs';
+import { cellPoint, counted, gridBox, newCount, newPreview, previewPixels, previewScreens, previewsDrawn, selectedWidth, text, withKey } from './page_actions.mjs';
 import { writeGxt } from './gxt_file.mjs';
 
 const GXT = 'TEXT/american.gxt';
 const W = 'W'.charCodeAt(0) - 32;
 const Z = 'Z'.charCodeAt(0) - 32;
+const E = 'e'.charCodeAt(0) - 32;
 // The help box's line: wrapX 226 less its 4 px margin, from xstart 26; BANK at 0.52.
 const HELP_LINE = 226 - 4 - 26;
 const HELP_SCALE = 0.52;
@@ -70,6 +71,26 @@ async function gridPixel(page, index, dx, dy) {
     const at = [Math.round(x < 0 ? box.x + box.width + x : box.x + x), Math.round(y < 0 ? box.y + box.height + y : box.y + y)];
     return Array.from(document.getElementById('grid').getContext('2d').getImageData(at[0], at[1], 1, 1).data.slice(0, 3));
   }, index, dx, dy);
+}
+
+// Answers the dialog a "…" choice opens with a name.
+async function chooseAsked(page, select, name) {
+  await page.select(select, 'ask');
+  await page.waitForSelector('#dialog:not(.hidden)', { timeout: 15000 });
+  await page.type('#dialog-input', name);
+  await page.click('#dialog-buttons button[data-choice="use"]');
+  await page.waitForSelector('#dialog.hidden');
+}
+
+// Whether a box lies whole within the window (to a pixel, as scrolling rounds),
+// else where it lies.
+async function inWindow(page, selector) {
+  return page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    const whole = box.height > 0 && box.top >= -1 && box.left >= -1 && box.bottom <= window.innerHeight + 1 &&
+      box.right <= window.innerWidth + 1;
+    return whole || JSON.stringify([box.top, box.bottom, box.left, box.right, window.innerHeight, window.innerWidth]);
+  });
 }
 
 export function textCases(browserName) {
@@ -218,5 +239,107 @@ export function textCases(browserName) {
       await waitFor(async () => (await gridPixel(s.page, Z, 3, 3)).join() === '255,75,75', 'the red corner of Z');
       await s.ended();
     });
+    test('before and after on the game\'s screen: the folder\'s dictionary with the opened or compared widths beside the new', async (t) => {
+      const s = await session(browser, t, { prepare: (folder) => {
+        writeTexts(folder);
+        const wide = copyFonts(sampleFonts(folder));
+        wide[0].prop[E] += 9;
+        fs.writeFileSync(path.join(folder, 'wide.txt'), editorText(wide, 'wide.txt'));
+      } });
+      const fonts = sampleFonts(s.folder);
+      const drawnByProgram = async (request) =>
+        previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', request));
+      await openGxt(s.page);
+      let drawn = await previewsDrawn(s.page);
+      await s.page.click('#gxt-entries button[data-key="AMMU_A"]');
+      await newPreview(s.page, drawn);
+      const subtitle = { style: 'subtitle', screen: '640x480', gxt: GXT, key: 'AMMU_A' };
+      assert.equal(await s.page.$eval('#preview-before', (box) => box.disabled), false);
+
+      // e one wider, then both screens: the opened widths left, the new right.
+      const point = cellPoint(await gridBox(s.page), E, fonts[0].prop[E]);
+      await s.page.mouse.click(point.x, point.y);
+      drawn = await previewsDrawn(s.page);
+      await s.page.keyboard.press('ArrowUp');
+      await newPreview(s.page, drawn);
+      const widened = copyFonts(fonts);
+      widened[0].prop[E] += 1;
+      drawn = await previewsDrawn(s.page);
+      await s.page.click('#preview-before');
+      await newPreview(s.page, drawn);
+      assert.match(await s.page.$eval('#preview', (canvas) => canvas.getAttribute('aria-label')), /before \(left\) and after \(right\)$/);
+      const [opened, now] = await previewScreens(s.page);
+      assert.equal(opened, await drawnByProgram({ fonts, ...subtitle }));
+      assert.equal(now, await drawnByProgram({ fonts: widened, ...subtitle }));
+      assert.notEqual(opened, now);
+
+      // Unticked, with a table compared: the comparison is drawn, not dropped, and listed.
+      const compared = copyFonts(fonts);
+      compared[0].prop[E] += 9;
+      drawn = await previewsDrawn(s.page);
+      await s.page.click('#preview-before');
+      await newPreview(s.page, drawn);
+      assert.equal(await previewPixels(s.page), await drawnByProgram({ fonts: widened, ...subtitle }));
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#compare-choice', 'text:wide.txt');
+      await newPreview(s.page, drawn);
+      const [before, after] = await previewScreens(s.page);
+      assert.equal(before, await drawnByProgram({ fonts: compared, ...subtitle }));
+      assert.equal(after, await drawnByProgram({ fonts: widened, ...subtitle }));
+      assert.match(await text(s.page, '#compare-summary'), /^1 value differs/);
+      assert.match(await text(s.page, '#compare-list'), /BANK e \(\d+\): \d+ here, \d+ compared/);
+      await s.ended();
+    });
+
+    test('a style file and a ground picture of the folder chosen in the page', async (t) => {
+      const s = await session(browser, t, { prepare: (folder) => {
+        writeTexts(folder);
+        fs.writeFileSync(path.join(folder, 'big.style'), 'base subtitle\nscale 1.2 2.4\n');
+      } });
+      const fonts = sampleFonts(s.folder);
+      const drawnByProgram = async (request) =>
+        previewPixels(s.page, await apiCall(s.studio, 'POST', '/api/preview', { fonts, ...request }));
+      fs.writeFileSync(path.join(s.folder, 'street.png'),
+        await apiCall(s.studio, 'POST', '/api/preview', { fonts, style: 'help', text: 'Hi', screen: '320x240' }));
+      let drawn = await previewsDrawn(s.page);
+      await chooseAsked(s.page, '#text-ground', 'street.png');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ style: 'help', screen: '640x480', ground: 'street.png' }));
+      drawn = await previewsDrawn(s.page);
+      await chooseAsked(s.page, '#text-style', 'big.style');
+      assert.equal(await newPreview(s.page, drawn),
+        await drawnByProgram({ style: 'big.style', screen: '640x480', ground: 'street.png' }));
+      assert.equal(await s.page.$eval('#text-style', (select) => select.value), 'big.style');
+      // A colour again, and the street.
+      drawn = await previewsDrawn(s.page);
+      await s.page.select('#text-ground', '#FFFFFF');
+      assert.equal(await newPreview(s.page, drawn), await drawnByProgram({ style: 'big.style', screen: '640x480', ground: '#FFFFFF' }));
+      await s.ended();
+    });
+
+    for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+      test(`at ${width} × ${height} the chosen entry's list and its screen are in sight together, the screen whole`, async (t) => {
+        const s = await session(browser, t, { prepare: writeTexts });
+        await s.page.setViewport({ width, height });
+        await openGxt(s.page);
+        let drawn = await previewsDrawn(s.page);
+        await s.page.select('#text-screen', '1280x720');
+        await newPreview(s.page, drawn);
+        for (const key of ['AMMU_A', 'FEC_NMN']) {
+          drawn = await previewsDrawn(s.page);
+          await s.page.click(`#gxt-entries button[data-key="${key}"]`);
+          await newPreview(s.page, drawn);
+          assert.equal(await inWindow(s.page, '#preview'), true, `the screen of ${key} in the window`);
+          assert.equal(await inWindow(s.page, `#gxt-entries button[data-key="${key}"]`), true, `${key} in the window`);
+          // The whole screen lies within the visible part of the preview box.
+          const inBox = await s.page.evaluate(() => {
+            const screen = document.getElementById('preview').getBoundingClientRect();
+            const box = document.querySelector('.preview-wrap').getBoundingClientRect();
+            return screen.top >= box.top && screen.bottom <= box.bottom && screen.left >= box.left && screen.right <= box.right;
+          });
+          assert.ok(inBox, `the screen of ${key} within the preview box`);
+        }
+        await s.ended();
+      });
+    }
   });
 }
