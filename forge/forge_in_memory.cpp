@@ -94,8 +94,9 @@ std::string slotList(const std::vector<int>& slots, const CharMap& map) {
 
 // The glyphs by slot, and how far the measured characters reach: those of
 // the game's own map and of the map's that the font has.
-bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
+bool measureFont(const OpenFont& font, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
                  FontExtent& extent, WorkClock& clock, std::string& why) {
+    FT_Face face = font.face;
     CharMap game{};
     kBuiltInCharMaps[0].fill(game);
     std::vector<unsigned> measured;
@@ -116,7 +117,7 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
     for (std::size_t i = 0; i < measured.size(); ++i) {
         GlyphBox& box = measuredBoxes[i];
         startGlyph(clock);
-        if (!glyphBoxOf(face, measured[i], box, why) || !withinTime(clock, measured[i], "to measure", why)) return false;
+        if (!glyphBoxOf(font, measured[i], box, why) || !withinTime(clock, measured[i], "to measure", why)) return false;
         anyOutline = anyOutline || box.hasPoints;
         if (box.hasPoints) {
             extent.ascender = std::max(extent.ascender, box.top);
@@ -214,7 +215,7 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::vector<GlyphBox> boxes;
     FontExtent extent{};
     WorkClock clock;
-    if (!measureFont(font.face, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
+    if (!measureFont(font, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
 
     // The base's textures are listed; only those drawn over are decoded, the
     // others are copied as they are, whatever their format.

@@ -2,6 +2,7 @@
 // is done, and what is refused says why.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,99 @@ TEST(HostileFonts, AGlyphWhoseHintingRunsTooLongIsDrawnUnhinted) {
     EXPECT_NE(report.find("warning: PAGER: hinting runs too long (more instructions than FreeType runs), drawn unhinted: 65 U+0041"),
               std::string::npos)
         << report;
+}
+
+namespace {
+
+std::string be(std::uint32_t value, int bytes) {
+    std::string text;
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) text += static_cast<char>((value >> shift) & 0xFF);
+    return text;
+}
+
+// A CFF INDEX of the items, offsets in four bytes.
+std::string cffIndex(const std::vector<std::string>& items) {
+    if (items.empty()) return be(0, 2);
+    std::string offsets, data;
+    offsets += be(1, 4);
+    for (const std::string& item : items) offsets += be(static_cast<std::uint32_t>(data.size() + item.size() + 1), 4), data += item;
+    return be(static_cast<std::uint32_t>(items.size()), 2) + "\x04" + offsets + data;
+}
+
+// A DICT operand in five bytes, so that offsets can be written before they are known.
+std::string dictNumber(std::uint32_t value) { return "\x1D" + be(value, 4); }
+
+// A charstring's small number (-107 to 107).
+std::string small(int value) { return std::string(1, static_cast<char>(value + 139)); }
+
+// A CFF table of the charstrings (glyph 0 first) with local and global subroutines.
+std::string cffTable(const std::vector<std::string>& charstrings, const std::vector<std::string>& locals,
+                     const std::vector<std::string>& globals) {
+    const std::string header("\x01\x00\x04\x04", 4);
+    const std::string names = cffIndex({"Crafted"});
+    const std::string strings = cffIndex({});
+    const std::string globalIndex = cffIndex(globals);
+    const std::size_t topSize = 3 * 5 + 2;  // CharStrings, then Private's size and offset
+    const std::size_t topIndexSize = 2 + 1 + 8 + topSize;
+    const std::size_t charstringsAt = header.size() + names.size() + topIndexSize + strings.size() + globalIndex.size();
+    const std::string charstringIndex = cffIndex(charstrings);
+    const std::size_t privateAt = charstringsAt + charstringIndex.size();
+    const std::string privateDict = dictNumber(5 + 1) + "\x13";  // Subrs just after this dictionary
+    const std::string top = dictNumber(static_cast<std::uint32_t>(charstringsAt)) + "\x11" +
+                            dictNumber(static_cast<std::uint32_t>(privateDict.size())) +
+                            dictNumber(static_cast<std::uint32_t>(privateAt)) + "\x12";
+    return header + names + cffIndex({top}) + strings + globalIndex + charstringIndex + privateDict + cffIndex(locals);
+}
+
+// A square, then a call of subroutine 0 (local or global): each subroutine
+// calls the next one `calls` times, the last returns.
+std::string callingSubroutines(int depth, int calls, bool global) {
+    const std::string call = global ? "\x1D" : "\x0A";
+    std::vector<std::string> subrs;
+    for (int level = 0; level < depth; ++level) {
+        std::string subr;
+        for (int i = 0; level + 1 < depth && i < calls; ++i) subr += small(level + 1 - 107) + call;
+        subrs.push_back(subr + "\x0B");
+    }
+    const std::string square = small(100) + small(0) + "\x15" + small(100) + small(0) + "\x05" + small(0) + small(100) +
+                               "\x05" + small(-100) + small(0) + "\x05";
+    const std::string glyph = square + small(-107) + call + "\x0E";
+    TtfFont font;
+    font.glyphs = {TtfGlyph{{}, {}, 500}, TtfGlyph{{}, {}, 700}};
+    for (char c = 'A'; c <= 'Z'; ++c) font.characters.push_back({static_cast<std::uint32_t>(c), 1});
+    const std::vector<std::string> none;
+    return makeOtf(font, cffTable({"\x0E", glyph}, global ? none : subrs, global ? subrs : none));
+}
+
+// The time a forge of the font takes, and its error.
+double secondsToForge(const std::string& font, const std::string& name, ForgeOutput& output) {
+    ForgeInput input;
+    input.font = spanOf(font);
+    input.fontName = name;
+    std::string why;
+    EXPECT_TRUE(charMapByName("game", input.map, why)) << why;
+    const auto start = std::chrono::steady_clock::now();
+    forgeInMemory(input, output);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// Subroutines calling each other 11 deep, each four times, run a few million
+// steps, within FreeType's own limit of 20 million, on every load of the
+// glyph (26 letters drawn in three fonts: minutes): the charstring is walked
+// first, at most 20 000 steps, and the glyph refused. Shallow ones draw.
+TEST(HostileFonts, CffSubroutinesCallingEachOtherAreBoundedBeforeFreeTypeRunsThem) {
+    for (bool global : {false, true}) {
+        ForgeOutput output;
+        const double seconds = secondsToForge(callingSubroutines(11, 4, global), "font.otf", output);
+        EXPECT_EQ(output.error,
+                  "font.otf: glyph 1 runs more than 20000 steps of its outline's program (subroutines calling each other); "
+                  "nothing was written")
+            << (global ? "global" : "local");
+        EXPECT_LT(seconds, 2.0);
+        ASSERT_TRUE(secondsToForge(callingSubroutines(4, 2, global), "font.otf", output) < 2.0);
+        EXPECT_EQ(output.error, "") << (global ? "global" : "local");
+        EXPECT_FALSE(output.dictionary.empty());
+    }
 }
