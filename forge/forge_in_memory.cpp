@@ -54,13 +54,8 @@ struct FontReport {
     std::vector<int> unhinted;  // their instructions ran past FreeType's limit
 };
 
-// The time a drawing may take: a glyph that takes longer, or a drawing that
-// has taken longer in all, ends it naming the glyph. Real fonts take a
-// fraction of a millisecond a glyph and a tenth of a second in all.
-constexpr double kGlyphSeconds = 1.0;
-constexpr double kForgeSeconds = 10.0;
-
 struct WorkClock {
+    double glyphSeconds, forgeSeconds;  // the budgets
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point glyphStart = start;
 };
@@ -72,14 +67,14 @@ bool withinTime(const WorkClock& clock, unsigned glyph, const char* doing, std::
     const auto now = std::chrono::steady_clock::now();
     const double glyphSeconds = std::chrono::duration<double>(now - clock.glyphStart).count();
     const double allSeconds = std::chrono::duration<double>(now - clock.start).count();
-    if (glyphSeconds <= kGlyphSeconds && allSeconds <= kForgeSeconds) return true;
+    if (glyphSeconds < clock.glyphSeconds && allSeconds < clock.forgeSeconds) return true;
     char text[200];
-    if (glyphSeconds > kGlyphSeconds) {
-        std::snprintf(text, sizeof text, "glyph %u took more than %.0f s %s (%.1f s): the font asks too much work of it",
-                      glyph, kGlyphSeconds, doing, glyphSeconds);
+    if (glyphSeconds >= clock.glyphSeconds) {
+        std::snprintf(text, sizeof text, "glyph %u took more than %g s %s (%.1f s): the font asks too much work of it",
+                      glyph, clock.glyphSeconds, doing, glyphSeconds);
     } else {
-        std::snprintf(text, sizeof text, "took more than %.0f s in all, at glyph %u %s: the font asks too much work of it",
-                      kForgeSeconds, glyph, doing);
+        std::snprintf(text, sizeof text, "took more than %g s in all, at glyph %u %s: the font asks too much work of it",
+                      clock.forgeSeconds, glyph, doing);
     }
     why = text;
     return false;
@@ -214,7 +209,7 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::vector<unsigned> glyphs;
     std::vector<GlyphBox> boxes;
     FontExtent extent{};
-    WorkClock clock;
+    WorkClock clock{input.glyphSeconds, input.forgeSeconds};
     if (!measureFont(font, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
 
     // The base's textures are listed; only those drawn over are decoded, the

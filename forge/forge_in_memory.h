@@ -23,6 +23,11 @@ struct ForgeInput {
     const ByteSpan* base = nullptr;       // a base dictionary's bytes, or none for a new dictionary
     std::string baseName;                 // how the messages name the base
     const PropTable* baseTable = nullptr; // widths kept where nothing is drawn, or none (zeros)
+    // The time the drawing may take: a glyph measured or drawn in longer, or
+    // the whole drawing past forgeSeconds, ends it with an error naming the
+    // glyph. Real fonts take a fraction of a millisecond a glyph.
+    double glyphSeconds = 1.0;
+    double forgeSeconds = 10.0;
 };
 
 struct ForgeOutput {

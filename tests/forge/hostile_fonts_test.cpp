@@ -204,3 +204,59 @@ TEST(HostileFonts, CffSubroutinesCallingEachOtherAreBoundedBeforeFreeTypeRunsThe
         EXPECT_FALSE(output.dictionary.empty());
     }
 }
+
+// The time budgets end a forge with the glyph it was at, whether the glyph
+// alone or the whole drawing took too long (here budgets of nothing).
+TEST(HostileFonts, AForgePastItsTimeEndsNamingTheGlyph) {
+    const std::string font = makeTtf(tinyFont());
+    const struct {
+        double glyphSeconds, forgeSeconds;
+        const char* error;
+    } cases[] = {
+        {1.0, 0.0, "font.ttf: took more than 0 s in all, at glyph 1 to measure: the font asks too much work of it; nothing was written"},
+        {0.0, 10.0, "font.ttf: glyph 1 took more than 0 s to measure (0.0 s): the font asks too much work of it; nothing was written"},
+    };
+    for (const auto& item : cases) {
+        ForgeInput input;
+        input.font = spanOf(font);
+        input.fontName = "font.ttf";
+        input.glyphSeconds = item.glyphSeconds;
+        input.forgeSeconds = item.forgeSeconds;
+        std::string why;
+        ASSERT_TRUE(charMapByName("game", input.map, why)) << why;
+        ForgeOutput output;
+        EXPECT_FALSE(forgeInMemory(input, output));
+        EXPECT_EQ(output.error, item.error);
+    }
+}
+
+// Each crafted font ends within two seconds, natively and under Wine: every
+// letter a hinting loop, composites 500 wide three deep and nine deep.
+TEST(HostileFonts, EachCraftedFontEndsWithinTwoSeconds) {
+    TtfFont looping;
+    looping.glyphs.push_back(TtfGlyph{{}, {}, 500});
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        TtfGlyph glyph = kSquare;
+        glyph.instructions = std::string("\xB8\xFF\xFD\x1C", 4);  // PUSHW -3, JMPR: back to the push
+        looping.glyphs.push_back(glyph);
+        looping.characters.push_back({static_cast<std::uint32_t>(c), static_cast<std::uint16_t>(c - 'A' + 1)});
+    }
+    std::vector<TtfGlyph> chain;
+    for (int level = 0; level < 9; ++level) chain.push_back(copiesOf(static_cast<std::uint16_t>(level + 2), 1));
+    chain.push_back(kSquare);
+    const struct {
+        const char* what;
+        std::string font;
+        bool drawn;
+    } cases[] = {
+        {"hinting loops", makeTtf(looping), true},
+        {"three deep, 500 wide", fontOf({copiesOf(2, 500), copiesOf(3, 500), copiesOf(4, 500), kSquare}), false},
+        {"nine deep", fontOf(chain), false},
+        {"CFF subroutines", callingSubroutines(11, 4, false), false},
+    };
+    for (const auto& item : cases) {
+        ForgeOutput output;
+        EXPECT_LT(secondsToForge(item.font, "font", output), 2.0) << item.what;
+        EXPECT_EQ(output.error.empty(), item.drawn) << item.what << ": " << output.error;
+    }
+}
