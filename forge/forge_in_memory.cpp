@@ -56,6 +56,7 @@ struct FontReport {
 
 struct WorkClock {
     double glyphSeconds, forgeSeconds;  // the budgets
+    const std::atomic<bool>* cancelled;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point glyphStart = start;
 };
@@ -67,6 +68,10 @@ bool withinTime(const WorkClock& clock, unsigned glyph, const char* doing, std::
     const auto now = std::chrono::steady_clock::now();
     const double glyphSeconds = std::chrono::duration<double>(now - clock.glyphStart).count();
     const double allSeconds = std::chrono::duration<double>(now - clock.start).count();
+    if (clock.cancelled != nullptr && clock.cancelled->load()) {
+        why = "the drawing was cancelled";
+        return false;
+    }
     if (glyphSeconds < clock.glyphSeconds && allSeconds < clock.forgeSeconds) return true;
     char text[200];
     if (glyphSeconds >= clock.glyphSeconds) {
@@ -209,7 +214,7 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::vector<unsigned> glyphs;
     std::vector<GlyphBox> boxes;
     FontExtent extent{};
-    WorkClock clock{input.glyphSeconds, input.forgeSeconds};
+    WorkClock clock{input.glyphSeconds, input.forgeSeconds, input.cancelled};
     if (!measureFont(font, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
 
     // The base's textures are listed; only those drawn over are decoded, the

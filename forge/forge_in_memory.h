@@ -3,6 +3,7 @@
 // report and the sizes out. Glyphforge reads and writes the files around it,
 // Glyphstudio calls it directly: the same options give the same bytes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct ForgeInput {
     // glyph. Real fonts take a fraction of a millisecond a glyph.
     double glyphSeconds = 1.0;
     double forgeSeconds = 10.0;
+    // When given and set (by another thread), the drawing ends at the next
+    // glyph with "the drawing was cancelled".
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct ForgeOutput {
