@@ -30,6 +30,7 @@ bool readIndex(const Bytes& t, std::size_t at, bool cff2, std::vector<Span>& ite
     ++p;
     if (count >= (t.size() - p) / offSize) return false;
     const std::size_t dataBase = p + (static_cast<std::size_t>(count) + 1) * offSize - 1;
+    if (dataBase > t.size()) return false;
     std::uint32_t previous = 0;
     if (!readUnsigned(t, p, offSize, previous) || previous < 1) return false;
     items.reserve(count);
@@ -131,6 +132,8 @@ bool readFdSelect(const Bytes& t, long at, std::size_t glyphs, std::vector<std::
         if (!readUnsigned(t, p + glyphSize, fdSize, fd) || !readUnsigned(t, p + glyphSize + fdSize, glyphSize, next)) {
             return false;
         }
+        // Ranges in order, as the format has them: each glyph is set once.
+        if (next <= first) return false;
         for (std::uint32_t g = first; g < next && g < glyphs; ++g) dicts[g] = static_cast<std::uint16_t>(fd);
         p += glyphSize + fdSize;
         first = next;

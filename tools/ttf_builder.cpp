@@ -187,10 +187,10 @@ std::string makeTtf(const TtfFont& font) {
     return fontFile(font, 0x00010000, {{"glyf", glyf}, {"loca", loca}});
 }
 
-std::string makeOtf(const TtfFont& font, const std::string& cff) {
+std::string makeOtf(const TtfFont& font, const std::string& cff, const std::string& tag) {
     TtfFont shape = font;
     for (TtfGlyph& glyph : shape.glyphs) glyph.contours.clear(), glyph.components.clear(), glyph.instructions.clear();
-    return fontFile(shape, 0x4F54544F, {{"CFF ", cff}});
+    return fontFile(shape, 0x4F54544F, {{tag, cff}});
 }
 
 TtfFont tinyFont() {

@@ -118,13 +118,13 @@ std::string be(std::uint32_t value, int bytes) {
     return text;
 }
 
-// A CFF INDEX of the items, offsets in four bytes.
-std::string cffIndex(const std::vector<std::string>& items) {
-    if (items.empty()) return be(0, 2);
+// A CFF INDEX of the items, offsets in four bytes (CFF2's count in four bytes too).
+std::string cffIndex(const std::vector<std::string>& items, bool cff2 = false) {
+    if (items.empty()) return be(0, cff2 ? 4 : 2);
     std::string offsets, data;
     offsets += be(1, 4);
     for (const std::string& item : items) offsets += be(static_cast<std::uint32_t>(data.size() + item.size() + 1), 4), data += item;
-    return be(static_cast<std::uint32_t>(items.size()), 2) + "\x04" + offsets + data;
+    return be(static_cast<std::uint32_t>(items.size()), cff2 ? 4 : 2) + "\x04" + offsets + data;
 }
 
 // A DICT operand in five bytes, so that offsets can be written before they are known.
@@ -152,23 +152,42 @@ std::string cffTable(const std::vector<std::string>& charstrings, const std::vec
     return header + names + cffIndex({top}) + strings + globalIndex + charstringIndex + privateDict + cffIndex(locals);
 }
 
+// The same as a CFF2 table: no names, strings or endchar, one font dictionary.
+std::string cff2Table(const std::vector<std::string>& charstrings, const std::vector<std::string>& locals,
+                      const std::vector<std::string>& globals) {
+    const std::size_t topSize = 5 + 1 + 5 + 2;  // CharStrings, FDArray
+    const std::string globalIndex = cffIndex(globals, true);
+    const std::size_t charstringsAt = 5 + topSize + globalIndex.size();
+    const std::string charstringIndex = cffIndex(charstrings, true);
+    const std::size_t fdArrayAt = charstringsAt + charstringIndex.size();
+    const std::size_t fdArraySize = 4 + 1 + 8 + 11;
+    const std::string privateDict = dictNumber(5 + 1) + "\x13";
+    const std::string fontDict = dictNumber(static_cast<std::uint32_t>(privateDict.size())) +
+                                 dictNumber(static_cast<std::uint32_t>(fdArrayAt + fdArraySize)) + "\x12";
+    const std::string top = dictNumber(static_cast<std::uint32_t>(charstringsAt)) + "\x11" +
+                            dictNumber(static_cast<std::uint32_t>(fdArrayAt)) + "\x0C\x24";
+    return std::string("\x02\x00\x05", 3) + be(static_cast<std::uint32_t>(top.size()), 2) + top + globalIndex +
+           charstringIndex + cffIndex({fontDict}, true) + privateDict + cffIndex(locals, true);
+}
+
 // A square, then a call of subroutine 0 (local or global): each subroutine
 // calls the next one `calls` times, the last returns.
-std::string callingSubroutines(int depth, int calls, bool global) {
+std::string callingSubroutines(int depth, int calls, bool global, bool cff2 = false) {
     const std::string call = global ? "\x1D" : "\x0A";
     std::vector<std::string> subrs;
     for (int level = 0; level < depth; ++level) {
         std::string subr;
         for (int i = 0; level + 1 < depth && i < calls; ++i) subr += small(level + 1 - 107) + call;
-        subrs.push_back(subr + "\x0B");
+        subrs.push_back(cff2 ? subr : subr + "\x0B");
     }
     const std::string square = small(100) + small(0) + "\x15" + small(100) + small(0) + "\x05" + small(0) + small(100) +
                                "\x05" + small(-100) + small(0) + "\x05";
-    const std::string glyph = square + small(-107) + call + "\x0E";
+    const std::string glyph = square + small(-107) + call + (cff2 ? "" : "\x0E");
     TtfFont font;
     font.glyphs = {TtfGlyph{{}, {}, 500}, TtfGlyph{{}, {}, 700}};
     for (char c = 'A'; c <= 'Z'; ++c) font.characters.push_back({static_cast<std::uint32_t>(c), 1});
     const std::vector<std::string> none;
+    if (cff2) return makeOtf(font, cff2Table({"", glyph}, global ? none : subrs, global ? subrs : none), "CFF2");
     return makeOtf(font, cffTable({"\x0E", glyph}, global ? none : subrs, global ? subrs : none));
 }
 
@@ -191,15 +210,17 @@ double secondsToForge(const std::string& font, const std::string& name, ForgeOut
 // glyph (26 letters drawn in three fonts: minutes): the charstring is walked
 // first, at most 20 000 steps, and the glyph refused. Shallow ones draw.
 TEST(HostileFonts, CffSubroutinesCallingEachOtherAreBoundedBeforeFreeTypeRunsThem) {
-    for (bool global : {false, true}) {
+    for (int kind = 0; kind < 4; ++kind) {
+        const bool global = kind % 2 == 1, cff2 = kind >= 2;
+        SCOPED_TRACE(cff2 ? "CFF2" : "CFF");
         ForgeOutput output;
-        const double seconds = secondsToForge(callingSubroutines(11, 4, global), "font.otf", output);
+        const double seconds = secondsToForge(callingSubroutines(11, 4, global, cff2), "font.otf", output);
         EXPECT_EQ(output.error,
                   "font.otf: glyph 1 runs more than 20000 steps of its outline's program (subroutines calling each other); "
                   "nothing was written")
             << (global ? "global" : "local");
         EXPECT_LT(seconds, 2.0);
-        ASSERT_TRUE(secondsToForge(callingSubroutines(4, 2, global), "font.otf", output) < 2.0);
+        ASSERT_TRUE(secondsToForge(callingSubroutines(4, 2, global, cff2), "font.otf", output) < 2.0);
         EXPECT_EQ(output.error, "") << (global ? "global" : "local");
         EXPECT_FALSE(output.dictionary.empty());
     }
