@@ -54,13 +54,9 @@ struct FontReport {
     std::vector<int> unhinted;  // their instructions ran past FreeType's limit
 };
 
-// The time a drawing may take: a glyph that takes longer, or a drawing that
-// has taken longer in all, ends it naming the glyph. Real fonts take a
-// fraction of a millisecond a glyph and a tenth of a second in all.
-constexpr double kGlyphSeconds = 1.0;
-constexpr double kForgeSeconds = 10.0;
-
 struct WorkClock {
+    double glyphSeconds, forgeSeconds;  // the budgets
+    const std::atomic<bool>* cancelled;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point glyphStart = start;
 };
@@ -72,14 +68,18 @@ bool withinTime(const WorkClock& clock, unsigned glyph, const char* doing, std::
     const auto now = std::chrono::steady_clock::now();
     const double glyphSeconds = std::chrono::duration<double>(now - clock.glyphStart).count();
     const double allSeconds = std::chrono::duration<double>(now - clock.start).count();
-    if (glyphSeconds <= kGlyphSeconds && allSeconds <= kForgeSeconds) return true;
+    if (clock.cancelled != nullptr && clock.cancelled->load()) {
+        why = "the drawing was cancelled";
+        return false;
+    }
+    if (glyphSeconds < clock.glyphSeconds && allSeconds < clock.forgeSeconds) return true;
     char text[200];
-    if (glyphSeconds > kGlyphSeconds) {
-        std::snprintf(text, sizeof text, "glyph %u took more than %.0f s %s (%.1f s): the font asks too much work of it",
-                      glyph, kGlyphSeconds, doing, glyphSeconds);
+    if (glyphSeconds >= clock.glyphSeconds) {
+        std::snprintf(text, sizeof text, "glyph %u took more than %g s %s (%.1f s): the font asks too much work of it",
+                      glyph, clock.glyphSeconds, doing, glyphSeconds);
     } else {
-        std::snprintf(text, sizeof text, "took more than %.0f s in all, at glyph %u %s: the font asks too much work of it",
-                      kForgeSeconds, glyph, doing);
+        std::snprintf(text, sizeof text, "took more than %g s in all, at glyph %u %s: the font asks too much work of it",
+                      clock.forgeSeconds, glyph, doing);
     }
     why = text;
     return false;
@@ -94,8 +94,9 @@ std::string slotList(const std::vector<int>& slots, const CharMap& map) {
 
 // The glyphs by slot, and how far the measured characters reach: those of
 // the game's own map and of the map's that the font has.
-bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
+bool measureFont(const OpenFont& font, const CharMap& map, std::vector<unsigned>& glyphs, std::vector<GlyphBox>& boxes,
                  FontExtent& extent, WorkClock& clock, std::string& why) {
+    FT_Face face = font.face;
     CharMap game{};
     kBuiltInCharMaps[0].fill(game);
     std::vector<unsigned> measured;
@@ -116,7 +117,7 @@ bool measureFont(FT_Face face, const CharMap& map, std::vector<unsigned>& glyphs
     for (std::size_t i = 0; i < measured.size(); ++i) {
         GlyphBox& box = measuredBoxes[i];
         startGlyph(clock);
-        if (!glyphBoxOf(face, measured[i], box, why) || !withinTime(clock, measured[i], "to measure", why)) return false;
+        if (!glyphBoxOf(font, measured[i], box, why) || !withinTime(clock, measured[i], "to measure", why)) return false;
         anyOutline = anyOutline || box.hasPoints;
         if (box.hasPoints) {
             extent.ascender = std::max(extent.ascender, box.top);
@@ -213,8 +214,8 @@ bool forgeInMemory(const ForgeInput& input, ForgeOutput& output) {
     std::vector<unsigned> glyphs;
     std::vector<GlyphBox> boxes;
     FontExtent extent{};
-    WorkClock clock;
-    if (!measureFont(font.face, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
+    WorkClock clock{input.glyphSeconds, input.forgeSeconds, input.cancelled};
+    if (!measureFont(font, input.map, glyphs, boxes, extent, clock, why)) return failed(output, input.fontName, why);
 
     // The base's textures are listed; only those drawn over are decoded, the
     // others are copied as they are, whatever their format.

@@ -3,6 +3,7 @@
 // report and the sizes out. Glyphforge reads and writes the files around it,
 // Glyphstudio calls it directly: the same options give the same bytes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ struct ForgeInput {
     const ByteSpan* base = nullptr;       // a base dictionary's bytes, or none for a new dictionary
     std::string baseName;                 // how the messages name the base
     const PropTable* baseTable = nullptr; // widths kept where nothing is drawn, or none (zeros)
+    // The time the drawing may take: a glyph measured or drawn in longer, or
+    // the whole drawing past forgeSeconds, ends it with an error naming the
+    // glyph. Real fonts take a fraction of a millisecond a glyph.
+    double glyphSeconds = 1.0;
+    double forgeSeconds = 10.0;
+    // When given and set (by another thread), the drawing ends at the next
+    // glyph with "the drawing was cancelled".
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct ForgeOutput {

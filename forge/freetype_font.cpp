@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include FT_FONT_FORMATS_H
 #include FT_MULTIPLE_MASTERS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace {
 
@@ -54,6 +58,39 @@ bool openFace(const ByteSpan& bytes, long index, FT_Library& library, FT_Face& f
                                    "font file again from where it came"
                                  : "is no font file (TrueType, OpenType or a collection of them)";
     return false;
+}
+
+// TrueType outlines are bounded by the glyph's records; CFF and CFF2 ones
+// are programs, read here to be walked before FreeType runs them. Other
+// formats FreeType reads (Type 1, PFR, ...) are no fonts of this program.
+bool readOutlinePrograms(const ByteSpan& bytes, OpenFont& font, std::string& why) {
+    const char* format = FT_Get_Font_Format(font.face);
+    const std::string name = format != nullptr ? format : "unknown";
+    if (name == "TrueType") return true;
+    if (name != "CFF") {
+        why = "is a " + name + " font, no TrueType or OpenType font";
+        return false;
+    }
+    std::vector<unsigned char> table;
+    bool cff2 = false;
+    if (!FT_IS_SFNT(font.face)) {
+        table.assign(bytes.data, bytes.data + bytes.size);
+    } else {
+        for (FT_ULong tag : {TTAG_CFF, TTAG_CFF2}) {
+            FT_ULong length = 0;
+            if (FT_Load_Sfnt_Table(font.face, tag, 0, nullptr, &length) != 0 || length == 0) continue;
+            table.resize(length);
+            if (FT_Load_Sfnt_Table(font.face, tag, 0, table.data(), &length) != 0) table.clear();
+            cff2 = tag == TTAG_CFF2;
+            break;
+        }
+    }
+    if (table.empty() || !readCffPrograms(std::move(table), cff2, font.cff)) {
+        why = "is a broken font file (its CFF outlines cannot be read)";
+        return false;
+    }
+    font.charstrings = true;
+    return true;
 }
 
 // The axes set to the values asked, the others left at their defaults.
@@ -154,6 +191,7 @@ bool openFont(const ByteSpan& bytes, unsigned faceIndex, const std::vector<Forge
         why = "is a broken font file (no units per em)";
         return false;
     }
+    if (!readOutlinePrograms(bytes, font, why)) return false;
     return setAxes(font.library, font.face, axes, why);
 }
 
@@ -212,8 +250,16 @@ GlyphCost costOf(FT_Face face, unsigned glyph, int depth, std::map<unsigned, Gly
 
 }  // namespace
 
-bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why) {
-    char text[160];
+bool glyphBoxOf(const OpenFont& font, unsigned glyph, GlyphBox& box, std::string& why) {
+    FT_Face face = font.face;
+    char text[200];
+    if (font.charstrings && charstringSteps(font.cff, glyph) > kMostCharstringSteps) {
+        std::snprintf(text, sizeof text,
+                      "glyph %u runs more than %ld steps of its outline's program (subroutines calling each other)", glyph,
+                      kMostCharstringSteps);
+        why = text;
+        return false;
+    }
     // The work first, counted from the unassembled records, so that an absurd
     // composite is refused before FreeType assembles it.
     std::map<unsigned, GlyphCost> known;

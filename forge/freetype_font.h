@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "cff_charstring_work.h"
 #include "file_bytes.h"
 #include "font_file_limits.h"
 
@@ -22,6 +23,8 @@ constexpr int kDeepestComponents = 8;
 struct OpenFont {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    bool charstrings = false;  // its outlines are CFF or CFF2 programs, read into cff
+    CffPrograms cff;
     OpenFont() = default;
     OpenFont(const OpenFont&) = delete;
     OpenFont& operator=(const OpenFont&) = delete;
@@ -58,6 +61,7 @@ struct GlyphBox {
 };
 
 // Loads glyph unscaled; false, with why, when FreeType cannot or it has more
-// points or components than the caps, or nests them deeper: counted from the
-// glyph's records before FreeType assembles it.
-bool glyphBoxOf(FT_Face face, unsigned glyph, GlyphBox& box, std::string& why);
+// points or components than the caps, or nests them deeper, or its charstring
+// runs more steps: counted from the glyph's records or program before FreeType
+// assembles or runs it.
+bool glyphBoxOf(const OpenFont& font, unsigned glyph, GlyphBox& box, std::string& why);

@@ -22,7 +22,19 @@ HttpResponse suggestResponse(StudioState& state, const std::string& body);
 // The Forge panel's requests (api_forge.cpp): PUT /api/font, POST /api/forge,
 // GET /api/draft/ID/texture/FONT.png, POST /api/draft/ID/save.
 HttpResponse fontUploadResponse(const std::string& name, const std::string& body);
+// A forge is drawn here, or when state.forgeElsewhere, checked, read and left
+// as state.submittedForge, its answer a status of 0: forgeJobResponse gives
+// the answer once it is drawn.
 HttpResponse forgeResponse(StudioState& state, const std::string& body);
+struct ForgeJob;
+HttpResponse forgeJobResponse(StudioState& state, ForgeJob& job);
+// POST /api/forge/cancel: the forge being drawn and the one waiting, if any,
+// are answered kForgeCancelled.
+HttpResponse forgeCancelResponse(StudioState& state);
+// The answers to a forge cancelled (POST /api/forge/cancel) while drawn or
+// waiting, and to one waiting when a newer one came.
+constexpr const char* kForgeCancelled = "the drawing was cancelled; nothing was drawn";
+constexpr const char* kForgeReplaced = "replaced by a newer drawing: only the newest one asked for is drawn after the one being drawn";
 HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body);
 
 // The fonts in the folder and in its fonts/: .ttf, .otf or .ttc files of at

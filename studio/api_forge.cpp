@@ -2,6 +2,7 @@
 // drawn into drafts through Glyphforge's own code, and a draft saved over the
 // folder's dictionary with the one it replaces kept.
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <boost/json.hpp>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "folder_listing.h"
 #include "font_faces.h"
 #include "forge_in_memory.h"
+#include "forge_job.h"
 #include "http_exchange.h"
 #include "png_file.h"
 #include "table_name.h"
@@ -254,9 +256,8 @@ const FaceListCache& facesOf(FaceListCache& cache, const std::string& file, bool
     return cache;
 }
 
-// The drawing of a checked request into a new draft, and the answer.
-HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath,
-                                const std::string& tableSource);
+// The font and the base read into the job; false with the answer.
+bool readForgeFiles(ForgeJob& job, HttpResponse& refusal);
 
 }  // namespace
 
@@ -298,6 +299,10 @@ HttpResponse fontUploadResponse(const std::string& name, const std::string& body
 }
 
 HttpResponse forgeResponse(StudioState& state, const std::string& body) {
+    const std::shared_ptr<ForgeJob> job = std::make_shared<ForgeJob>();
+    ForgeInput& input = job->input;
+    input.cancelled = &job->cancelled;
+    PropTable& table = job->table;
     json::object request;
     std::string why;
     if (!parseJsonObject(body, request, why)) return errorResponse(400, why);
@@ -310,7 +315,6 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     if (std::find(listed.begin(), listed.end(), std::string(file->get_string())) == listed.end()) {
         return unreadResponse(WholeFileRead::missing, std::string(file->get_string()), "", "; nothing was drawn");
     }
-    ForgeInput input;
     input.fontName = std::string(file->get_string());
     long long face = 0;
     if (request.contains("face") && !integerMember(request, "face", 0, 65535, face, why)) return errorResponse(400, why);
@@ -343,7 +347,6 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
     if (!mapOfRequest(request, map, mapGiven, refusal)) return refusal;
     if (!mapGiven && !charMapByName("game", map, why)) return errorResponse(400, why);
     input.map = map;
-    PropTable table{};
     if (request.contains("fonts")) {
         if (!fontsFromJson(request, table, why)) return errorResponse(400, why);
         input.baseTable = &table;
@@ -367,50 +370,60 @@ HttpResponse forgeResponse(StudioState& state, const std::string& body) {
         input.baseTable = &table;
     }
 
+    job->overBase = overBase;
+    job->basePath = basePath;
+    job->tableSource = tableSource;
     // Older drafts make room first: the new one is about as large as its base.
     makeRoomForDraft(state.drafts, (overBase ? fileSizeAt(basePath) : 0) + kDraftBeyondBase);
-    try {
-        return forgeDraftResponse(state, input, overBase, basePath, tableSource);
-    } catch (const std::bad_alloc&) {
-        // What the drawing held is gone with the stack; the drafts go too,
-        // so that the next drawing has the memory.
-        state.drafts.kept.clear();
-        return errorResponse(503, "[Error] out of memory: the drawing needs more than the program could have; "
-                                  "the drafts were dropped to make room: draw again, or with a smaller dictionary");
+    if (!readForgeFiles(*job, refusal)) return refusal;
+    if (state.forgeElsewhere) {
+        state.submittedForge = job;
+        return HttpResponse{0, "", {}, ""};
     }
+    drawForgeJob(*job);
+    return forgeJobResponse(state, *job);
+}
+
+void drawForgeJob(ForgeJob& job) {
+    try {
+        job.drawn = forgeInMemory(job.input, job.output);
+    } catch (const std::bad_alloc&) {
+        job.outOfMemory = true;
+    } catch (...) {
+        job.broke = true;
+    }
+    // What the drawing held beyond its output goes with it, here.
+    std::string().swap(job.baseBytes);
+    job.finished.store(true);
 }
 
 namespace {
 
-HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool overBase, const std::string& basePath,
-                                const std::string& tableSource) {
-    HttpResponse refusal{};
-    std::string why;
-    std::uint64_t fontSize = 0;
-    std::int64_t fontTime = 0;
-    const bool fileTold = fileSizeAndTimeOf(input.fontName, fontSize, fontTime);
-    std::vector<unsigned char> fontBytes;
-    const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, fontBytes);
+bool readForgeFiles(ForgeJob& job, HttpResponse& refusal) {
+    ForgeInput& input = job.input;
+    job.fileTold = fileSizeAndTimeOf(input.fontName, job.fontSize, job.fontTime);
+    const WholeFileRead fontRead = readWholeFile(input.fontName.c_str(), kLargestFontFile, job.fontBytes);
     if (fontRead != WholeFileRead::read) {
-        return unreadResponse(fontRead, input.fontName, "is larger than any font this program reads (64 MB)", "; nothing was drawn");
+        refusal = unreadResponse(fontRead, input.fontName, "is larger than any font this program reads (64 MB)", "; nothing was drawn");
+        return false;
     }
-    input.font = ByteSpan{fontBytes.data(), fontBytes.size()};
-    std::string baseBytes;
-    std::string baseStamp;
-    ByteSpan baseSpan{nullptr, 0};
-    if (overBase) {
-        if (!readFolderDictionary(basePath, baseBytes, refusal)) return refusal;
-        baseStamp = stampOfBytes(baseBytes);
-        baseSpan = ByteSpan{reinterpret_cast<const unsigned char*>(baseBytes.data()), baseBytes.size()};
-        input.base = &baseSpan;
-        input.baseName = basePath;
+    input.font = ByteSpan{job.fontBytes.data(), job.fontBytes.size()};
+    if (job.overBase) {
+        if (!readFolderDictionary(job.basePath, job.baseBytes, refusal)) return false;
+        job.baseStamp = stampOfBytes(job.baseBytes);
+        job.baseSpan = ByteSpan{reinterpret_cast<const unsigned char*>(job.baseBytes.data()), job.baseBytes.size()};
+        input.base = &job.baseSpan;
+        input.baseName = job.basePath;
     }
-    ForgeOutput output;
-    if (!forgeInMemory(input, output)) return errorResponse(400, "[Error] " + output.error);
-    // The base is drawn over: its memory goes before the draft takes its own.
-    std::string().swap(baseBytes);
+    return true;
+}
+
+HttpResponse drawnDraftResponse(StudioState& state, ForgeJob& job) {
+    const ForgeInput& input = job.input;
+    ForgeOutput& output = job.output;
+    std::string why;
     json::array faceList;
-    const FaceListCache& listed = facesOf(state.faces, input.fontName, fileTold, fontSize, fontTime, input.font);
+    const FaceListCache& listed = facesOf(state.faces, input.fontName, job.fileTold, job.fontSize, job.fontTime, input.font);
     if (listed.listed) {
         for (const ForgeFaceName& face : listed.faces) {
             faceList.emplace_back(json::object{{"index", face.index}, {"family", asUtf8(face.family)}, {"style", asUtf8(face.style)}});
@@ -418,13 +431,13 @@ HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool over
     }
     std::string drawn(output.dictionary.begin(), output.dictionary.end());
     std::vector<unsigned char>().swap(output.dictionary);
-    ForgeDraft* draft = keepDraft(state.drafts, std::move(drawn), baseStamp, why);
+    ForgeDraft* draft = keepDraft(state.drafts, std::move(drawn), job.baseStamp, why);
     if (draft == nullptr) return errorResponse(400, "the drawn dictionary cannot be read back: " + why);
     json::array report;
-    if (!tableSource.empty()) report.emplace_back(asUtf8("widths of the slots not drawn: from " + tableSource));
+    if (!job.tableSource.empty()) report.emplace_back(asUtf8("widths of the slots not drawn: from " + job.tableSource));
     for (const std::string& line : output.report) report.emplace_back(asUtf8(line));
     json::value stamp = nullptr;
-    if (!baseStamp.empty()) stamp = baseStamp;
+    if (!job.baseStamp.empty()) stamp = job.baseStamp;
     return jsonResponse(json::object{{"draft", draft->id},
                                      {"fonts", fontsToJson(output.table)},
                                      {"report", report},
@@ -437,7 +450,32 @@ HttpResponse forgeDraftResponse(StudioState& state, ForgeInput& input, bool over
                                      {"stamp", stamp}});
 }
 
+HttpResponse outOfMemoryResponse(StudioState& state) {
+    // What the drawing held is gone; the drafts go too, so that the next
+    // drawing has the memory.
+    state.drafts.kept.clear();
+    return errorResponse(503, "[Error] out of memory: the drawing needs more than the program could have; "
+                              "the drafts were dropped to make room: draw again, or with a smaller dictionary");
+}
+
 }  // namespace
+
+HttpResponse forgeCancelResponse(StudioState& state) {
+    state.cancelForges = state.forgeElsewhere;
+    return jsonResponse(json::object{{"cancelled", true}});
+}
+
+HttpResponse forgeJobResponse(StudioState& state, ForgeJob& job) {
+    if (job.cancelled.load()) return errorResponse(409, kForgeCancelled);
+    if (job.outOfMemory) return outOfMemoryResponse(state);
+    if (job.broke) return errorResponse(500, "the drawing failed");
+    if (!job.drawn) return errorResponse(400, "[Error] " + job.output.error);
+    try {
+        return drawnDraftResponse(state, job);
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryResponse(state);
+    }
+}
 
 HttpResponse draftResponse(StudioState& state, const std::string& method, const std::string& path, const std::string& body) {
     // /api/draft/ID/texture/FONT.png or /api/draft/ID/save

@@ -136,6 +136,7 @@ HttpResponse route(StudioState& state, const HttpRequest& request, const Request
     if (post && path == "/api/executable/write") return writeExecutableResponse(request.body);
     if (get && path == "/api/live") return liveResponse();
     if (post && path == "/api/forge") return forgeResponse(state, request.body);
+    if (post && path == "/api/forge/cancel") return forgeCancelResponse(state);
     if (request.method == "PUT" && path == "/api/font") {
         const std::string* name = queryValue(target, "name");
         if (name == nullptr) return errorResponse(400, "?name=NAME is missing");
@@ -218,6 +219,8 @@ std::size_t largestBodyOf(const std::string& method, const std::string& target) 
                       (target.size() == 9 || target[9] == '?');
     return font ? kLargestFontBody : kLargestRequestBody;
 }
+
+HttpResponse withHeadersOfEveryAnswer(HttpResponse response) { return withCommonHeaders(std::move(response)); }
 
 HttpResponse handleRequest(StudioState& state, const HttpRequest& request) {
     HttpResponse response{};

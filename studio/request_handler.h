@@ -14,6 +14,10 @@ HttpResponse handleRequest(StudioState& state, const HttpRequest& request);
 // by Host, Origin or token. The server asks this before reading a body.
 bool refusedByHead(StudioState& state, const HttpRequest& head, HttpResponse& refusal);
 
+// The headers every answer carries added to one given later (a forge's,
+// drawn off the serving thread).
+HttpResponse withHeadersOfEveryAnswer(HttpResponse response);
+
 // The cookie that GET /?token= sets.
 std::string tokenCookie(const std::string& token);
 

@@ -14,6 +14,7 @@
 #include "api_response.h"
 #include "arriving_body.h"
 #include "browser_opening.h"
+#include "forge_queue.h"
 #include "listening_socket.h"
 #include "opener_page.h"
 #include "process_limits.h"
@@ -73,6 +74,7 @@ private:
     void readRequest();
     void onHead(beast::error_code error);
     void onRead(beast::error_code error);
+    void answerForgeLater(const RequestMessage& message);
     void refuse(int status, const char* why);
     void drain();
     void write(http::response<http::string_body>&& message);
@@ -100,6 +102,7 @@ struct ConnectionList {
     std::list<Connection*> idleFirst;
     std::size_t cap = kMostConnections;
     OpenerPage opener;
+    ForgeQueue* forges = nullptr;
 
     void closeLongestIdle() {
         if (!idleFirst.empty()) idleFirst.front()->close();
@@ -166,6 +169,11 @@ void Connection::onRead(beast::error_code error) {
     const RequestMessage& message = parser_->get();
     const bool quitBefore = state_.quitRequested;
     HttpResponse response = handleRequest(state_, plainRequestOf(message));
+    if (state_.cancelForges) {
+        state_.cancelForges = false;
+        list_.forges->cancel();
+    }
+    if (state_.submittedForge) return answerForgeLater(message);
     // Only the answer to the quit ends the program, once it is written: an
     // answer of another connection may still be on its way when it comes.
     answersQuit_ = !quitBefore && state_.quitRequested;
@@ -175,6 +183,20 @@ void Connection::onRead(beast::error_code error) {
     closeAfterAnswer_ = response.status == 403 || response.status == 404;
     const bool keepAlive = message.keep_alive() && !state_.quitRequested && !closeAfterAnswer_;
     write(messageOf(std::move(response), message.version(), keepAlive));
+}
+
+// A forge is drawn off this thread: its answer is written when it comes;
+// meanwhile this connection reads nothing more and the others go on.
+void Connection::answerForgeLater(const RequestMessage& message) {
+    std::shared_ptr<ForgeJob> job = std::move(state_.submittedForge);
+    state_.submittedForge.reset();
+    const unsigned version = message.version();
+    const bool keepAlive = message.keep_alive();
+    list_.forges->submit(std::move(job), [self = shared_from_this(), version, keepAlive](HttpResponse answer) {
+        if (!self->stream_.socket().is_open()) return;
+        self->closeAfterAnswer_ = false;
+        self->write(messageOf(std::move(answer), version, keepAlive && !self->state_.quitRequested));
+    });
 }
 
 // Answers a request that cannot be read on, and closes.
@@ -307,6 +329,11 @@ int serve(StudioState& state, unsigned port, bool openBrowser) {
         }
         std::fflush(stdout);
     }
+    // After the io_context: it goes first, its drawing waited for, while the
+    // connections its answers hold can still close.
+    ForgeQueue forges{io, state};
+    connections.forges = &forges;
+    state.forgeElsewhere = true;
     Listener listener{io, acceptor, state, connections};
     listener.accept();
     // A failure inside one connection's handler (out of memory, say) ends

@@ -1,6 +1,7 @@
 // What the server keeps between requests.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,10 @@ struct StudioState {
     DictionaryCache dictionary;
     ForgeDrafts drafts;  // the Forge panel's, newest last
     FaceListCache faces;
+    // Set by the server: forges are drawn off the serving thread, one at a
+    // time. A forge checked and read waits in submittedForge for the server;
+    // POST /api/forge/cancel sets cancelForges for it.
+    bool forgeElsewhere = false;
+    std::shared_ptr<struct ForgeJob> submittedForge;
+    bool cancelForges = false;
 };

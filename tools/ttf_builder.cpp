@@ -111,16 +111,10 @@ std::string characterMap(const TtfFont& font) {
 
 }  // namespace
 
-std::string makeTtf(const TtfFont& font) {
-    std::string glyf, loca;
-    for (const TtfGlyph& glyph : font.glyphs) {
-        font.longOffsets ? put32(loca, static_cast<std::uint32_t>(glyf.size())) : put16(loca, static_cast<std::uint32_t>(glyf.size() / 2));
-        if (!glyph.components.empty()) glyf += compositeGlyph(glyph);
-        else if (!glyph.contours.empty()) glyf += simpleGlyph(glyph);
-        if (glyf.size() % 2 != 0) glyf += '\0';
-    }
-    font.longOffsets ? put32(loca, static_cast<std::uint32_t>(glyf.size())) : put16(loca, static_cast<std::uint32_t>(glyf.size() / 2));
+namespace {
 
+// The tables every font has (cmap, head, hhea, hmtx, maxp), with the outlines' own.
+std::string fontFile(const TtfFont& font, std::uint32_t version, std::vector<std::pair<std::string, std::string>> outlines) {
     std::string head;
     put32(head, 0x00010000), put32(head, 0x00010000), put32(head, 0), put32(head, 0x5F0F3CF5);
     put16(head, 0), put16(head, font.unitsPerEm);
@@ -157,11 +151,12 @@ std::string makeTtf(const TtfFont& font) {
         put16(maxp, 16), put16(maxp, 4);
     }
 
-    const std::vector<std::pair<std::string, std::string>> tables = {
-        {"cmap", characterMap(font)}, {"glyf", glyf}, {"head", head}, {"hhea", hhea},
-        {"hmtx", hmtx},               {"loca", loca}, {"maxp", maxp}};
+    std::vector<std::pair<std::string, std::string>> tables = {
+        {"cmap", characterMap(font)}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"maxp", maxp}};
+    tables.insert(tables.end(), outlines.begin(), outlines.end());
+    std::sort(tables.begin(), tables.end());
     std::string file;
-    put32(file, 0x00010000);
+    put32(file, version);
     put16(file, static_cast<std::uint32_t>(tables.size()));
     put16(file, 0), put16(file, 0), put16(file, 0);
     std::uint32_t offset = 12 + 16 * static_cast<std::uint32_t>(tables.size());
@@ -175,6 +170,27 @@ std::string makeTtf(const TtfFont& font) {
         if (&table != &tables.back()) bodies.resize((bodies.size() + 3) / 4 * 4, '\0');
     }
     return file + bodies;
+}
+
+}  // namespace
+
+std::string makeTtf(const TtfFont& font) {
+    std::string glyf, loca;
+    for (const TtfGlyph& glyph : font.glyphs) {
+        font.longOffsets ? put32(loca, static_cast<std::uint32_t>(glyf.size())) : put16(loca, static_cast<std::uint32_t>(glyf.size() / 2));
+        if (!glyph.components.empty()) glyf += compositeGlyph(glyph);
+        else if (!glyph.contours.empty()) glyf += simpleGlyph(glyph);
+        if (glyf.size() % 2 != 0) glyf += '\0';
+    }
+    font.longOffsets ? put32(loca, static_cast<std::uint32_t>(glyf.size())) : put16(loca, static_cast<std::uint32_t>(glyf.size() / 2));
+
+    return fontFile(font, 0x00010000, {{"glyf", glyf}, {"loca", loca}});
+}
+
+std::string makeOtf(const TtfFont& font, const std::string& cff, const std::string& tag) {
+    TtfFont shape = font;
+    for (TtfGlyph& glyph : shape.glyphs) glyph.contours.clear(), glyph.components.clear(), glyph.instructions.clear();
+    return fontFile(shape, 0x4F54544F, {{tag, cff}});
 }
 
 TtfFont tinyFont() {

@@ -38,6 +38,10 @@ struct TtfFont {
 
 std::string makeTtf(const TtfFont& font);
 
+// An OpenType font of CFF outlines: the given CFF table (its charstrings by
+// glyph), or a CFF2 one with tag "CFF2", with the font's character map and advances.
+std::string makeOtf(const TtfFont& font, const std::string& cff, const std::string& tag = "CFF ");
+
 // A font collection (.ttc) of the fonts' files, each one's tables moved to
 // where it lies in the collection.
 std::string makeTtc(const std::vector<std::string>& fonts);

@@ -42,7 +42,7 @@ unsigned ReferenceFont::glyph(std::uint32_t c) const { return c == 0 || font.fac
 GlyphBox ReferenceFont::box(std::uint32_t c) const {
     GlyphBox box{};
     std::string why;
-    EXPECT_TRUE(glyphBoxOf(font.face, glyph(c), box, why)) << why;
+    EXPECT_TRUE(glyphBoxOf(font, glyph(c), box, why)) << why;
     return box;
 }
 

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "prop_text_reader.h"
 #include "studio_client.h"
 #include "studio_fixture.h"
+#include "ttf_builder.h"
 #include "txd_builder.h"
 
 using namespace testsupport;
@@ -490,3 +493,66 @@ TEST_F(StudioForge, OnlyTheLastFourDraftsAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A font every letter of which takes FreeType a while at a large size (a
+// zigzag of points across the whole glyph), each glyph well within the
+// caps and the time a glyph may take: BANK drawn from it at 1024 pixels per
+// em takes about 5 s.
+std::string slowFont(int points) {
+    TtfFont font;
+    font.longOffsets = true;
+    font.glyphs.push_back(TtfGlyph{{}, {}, 500, {}});
+    std::vector<TtfPoint> zigzag;
+    for (int i = 0; i < points; ++i) {
+        zigzag.push_back(TtfPoint{static_cast<std::int16_t>(i % 2 == 0 ? 50 : 950), static_cast<std::int16_t>(50 + i * 900 / points), true});
+    }
+    for (const char* letter = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"; *letter != '\0'; ++letter) {
+        font.glyphs.push_back(TtfGlyph{{zigzag}, {}, 1000, {}});
+        font.characters.push_back({static_cast<std::uint32_t>(*letter), static_cast<std::uint16_t>(font.glyphs.size() - 1)});
+    }
+    return makeTtf(font);
+}
+
+}  // namespace
+
+// A forge is drawn off the thread that serves: while a slow one is drawn
+// the folder is answered at once; a forge waiting behind it is answered 409
+// when a newer one comes; a cancel ends the one drawn and the one waiting,
+// each answered 409; the next forge is drawn as ever.
+TEST_F(StudioForge, OtherRequestsAreAnsweredWhileAForgeIsDrawn) {
+    writeFile(folder_.file("fonts/slow.ttf"), slowFont(300));
+    start();
+    const auto inBackground = [this](const json::object& options) {
+        return std::async(std::launch::async, [this, options] { return request("POST", "/api/forge", json::serialize(options)); });
+    };
+    auto slow = inBackground(json::object{{"file", "fonts/slow.ttf"}, {"base", false}, {"draw", "bank"}, {"em", {{"all", 1024}}}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(request("GET", "/api/folder").status, 200);
+    const double folderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    ASSERT_EQ(slow.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the slow forge is still drawn: " << slow.get().body;
+    EXPECT_LT(folderSeconds, 1.0);
+
+    auto replaced = inBackground(json::object{{"file", "fonts/DejaVuSans.ttf"}, {"base", false}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto newest = inBackground(json::object{{"file", "fonts/DejaVuSans.ttf"}, {"base", false}, {"em", {{"all", 20}}}});
+    const HttpAnswer replacedAnswer = replaced.get();
+    EXPECT_EQ(replacedAnswer.status, 409);
+    EXPECT_EQ(parsed(replacedAnswer).at("error"),
+              "replaced by a newer drawing: only the newest one asked for is drawn after the one being drawn");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(slow.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the slow forge is still drawn";
+    EXPECT_EQ(request("POST", "/api/forge/cancel", "{}").status, 200);
+    const auto cancelled = std::chrono::steady_clock::now();
+    for (HttpAnswer answer : {slow.get(), newest.get()}) {
+        EXPECT_EQ(answer.status, 409) << answer.body;
+        EXPECT_EQ(parsed(answer).at("error"), "the drawing was cancelled; nothing was drawn");
+    }
+    // At the next glyph: uncancelled, the slow forge takes seconds more.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled).count(), 1.5);
+    const HttpAnswer drawn = request("POST", "/api/forge", json::serialize(json::object{{"file", "fonts/DejaVuSans.ttf"}, {"base", false}}));
+    EXPECT_EQ(drawn.status, 200) << drawn.body;
+    EXPECT_TRUE(parsed(drawn).contains("draft"));
+}
