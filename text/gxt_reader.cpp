@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 #include "little_endian.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kKeyEntryBytes = 12;
 constexpr std::size_t kKeyBytes = 8;
+
+// The codes of the distinct texts a file may add up to: four times what the
+// 256 KiB the game reads can hold when no text overlaps another.
+constexpr std::size_t kMostTextCodes = 4 * (kGameReadsGxtBytes / 2);
 
 bool refuse(std::string& why, const std::string& what) {
     why = what;
@@ -99,6 +104,8 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
     const std::size_t seenEnd = std::min<std::size_t>(texts + textsSize, std::max(kGameReadsGxtBytes, texts));
     CodeRun runs[2];
     LastZero lastZeros[2];
+    std::unordered_set<std::uint32_t> offsetsSeen;
+    std::size_t textCodes = 0;
     const std::size_t count = keysSize / kKeyEntryBytes;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = kChunkHeaderBytes + i * kKeyEntryBytes;
@@ -112,7 +119,15 @@ bool readGxt(const ByteSpan& bytes, GxtText& result, std::string& why) {
             CodeRun& run = runs[parity];
             if (!run.decoded) decodeRun(data, texts + parity, seenEnd, run);
             if (first < run.zeroAt.size() && run.zeroAt[first] < run.zeroAt.size()) {
-                text.entries.push_back(GxtEntry{std::move(key), GxtCodes(run.codes, first, run.zeroAt[first] - first), offset});
+                const std::size_t length = run.zeroAt[first] - first;
+                // Entries pointing into one another's texts could make a file of 256 KiB
+                // cost gigabytes of codes to list and lay out: the game's own share none.
+                if (offsetsSeen.insert(offset).second && (textCodes += length) > kMostTextCodes) {
+                    return refuse(why, "its entries' texts overlap one another and add up to more than " +
+                                           std::to_string(kMostTextCodes) +
+                                           " codes, four times what a file the game reads can hold: a crafted file");
+                }
+                text.entries.push_back(GxtEntry{std::move(key), GxtCodes(run.codes, first, length), offset});
                 continue;
             }
         }

@@ -144,6 +144,26 @@ TEST(GxtReader, EntriesSharingATextShareItsCodes) {
     EXPECT_EQ(gxtCodeCounts(text)['a'], 10000L * 29999 + 9 + 29999);
 }
 
+// Keys pointing one code further each into one long text: a file of some
+// 200 KiB whose distinct texts add up to 240 million codes is refused at
+// once as crafted; a few keys into another's tail are a file like any other.
+TEST(GxtReader, TextsOverlappingFarBeyondWhatTheFileHoldsAreRefused) {
+    std::vector<std::uint16_t> data(60000, 'a');
+    data.push_back(0);
+    std::vector<GxtKeyAt> keys;
+    for (int i = 0; i < 8000; ++i) keys.push_back({"K" + std::to_string(i), static_cast<std::uint32_t>(2 * i)});
+    const std::string crafted = makeGxtAt(keys, data);
+    ASSERT_LT(crafted.size(), kGameReadsGxtBytes);
+    GxtText text;
+    std::string why;
+    EXPECT_FALSE(readBytes(crafted, text, why));
+    EXPECT_EQ(why, "its entries' texts overlap one another and add up to more than 524288 codes, four times what a "
+                   "file the game reads can hold: a crafted file");
+    keys.resize(8);
+    EXPECT_TRUE(readBytes(makeGxtAt(keys, data), text, why)) << why;
+    EXPECT_EQ(text.entries.size(), 8u);
+}
+
 // Past the 256 KiB the game reads, entries are counted and only their final
 // 0 looked for: 200,000 keys on one text of 300,000 codes.
 TEST(GxtReader, EntriesPastWhatTheGameReadsAreCountedNotDecoded) {
