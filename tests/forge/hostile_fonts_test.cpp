@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forge_in_memory.h"
+#include "peak_memory.h"
 #include "ttf_builder.h"
 
 namespace {
@@ -251,9 +252,10 @@ TEST(HostileFonts, AForgePastItsTimeEndsNamingTheGlyph) {
     }
 }
 
-// Each crafted font ends within two seconds, natively and under Wine: every
-// letter a hinting loop, composites 500 wide three deep and nine deep.
-TEST(HostileFonts, EachCraftedFontEndsWithinTwoSeconds) {
+// Each crafted font ends within two seconds and 256 MB, natively and under
+// Wine: every letter a hinting loop, composites 500 wide three deep and nine
+// deep, CFF subroutines calling each other.
+TEST(HostileFonts, EachCraftedFontEndsWithinTwoSecondsAnd256MB) {
     TtfFont looping;
     looping.glyphs.push_back(TtfGlyph{{}, {}, 500});
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -277,7 +279,11 @@ TEST(HostileFonts, EachCraftedFontEndsWithinTwoSeconds) {
     };
     for (const auto& item : cases) {
         ForgeOutput output;
+        const std::uint64_t before = peakMemoryBytes();
         EXPECT_LT(secondsToForge(item.font, "font", output), 2.0) << item.what;
         EXPECT_EQ(output.error.empty(), item.drawn) << item.what << ": " << output.error;
+        // The program's peak grows by the forge's at most (run alone, as each
+        // case natively is, that is the forge's own).
+        EXPECT_LT(peakMemoryBytes(), before + (256ull << 20)) << item.what;
     }
 }
