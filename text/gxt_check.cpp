@@ -114,19 +114,21 @@ struct Checking {
     // Entries that share one text (an offset of the file) and are printed
     // alike are laid out once: a file of many keys on one text costs one text.
     std::map<std::tuple<std::tuple<const void*, std::size_t, std::size_t>, std::string, int, std::vector<int>>, LaidText>
-        laid;
+        laid{};
+    LaidText withInsertedText{};  // the last text printed with another key's in it, laid out each time
 };
 
 // The text printed and laid out in style, or as it was for an entry of the
 // same text printed alike.
 const LaidText& laidText(Checking& checking, const GxtEntry& entry, const TextStyle& style, Printing printing,
                          const PrintValues& values) {
-    // An inserted text is a second key's: entries with one are laid out each.
-    std::vector<int> printedWith(values.numbers, values.numbers + kNumbersOfAMessage);
-    if (values.inserted != nullptr) printedWith.push_back(static_cast<int>(checking.laid.size()) + 1);
-    const auto key = std::make_tuple(entry.codes.identity(), style.name, static_cast<int>(printing), printedWith);
-    const auto known = checking.laid.find(key);
-    if (known != checking.laid.end() && values.inserted == nullptr) return known->second;
+    const auto key = std::make_tuple(entry.codes.identity(), style.name, static_cast<int>(printing),
+                                     std::vector<int>(values.numbers, values.numbers + kNumbersOfAMessage));
+    // A text with another key's inserted is no shared text: it is laid out each time.
+    if (values.inserted == nullptr) {
+        const auto known = checking.laid.find(key);
+        if (known != checking.laid.end()) return known->second;
+    }
     LaidText result;
     const PrintedText printed = textAsPrinted(entry.codes, printing, values, checking.text, kDefaultControls);
     const TextLayout layout = layoutText(printed.codes, style, checking.table);
@@ -140,6 +142,7 @@ const LaidText& laidText(Checking& checking, const GxtEntry& entry, const TextSt
     for (const LaidLine& line : layout.lines) {
         for (const LaidGlyph& glyph : line.glyphs) result.codes.push_back(glyph.code);
     }
+    if (values.inserted != nullptr) return checking.withInsertedText = std::move(result);
     return checking.laid[key] = std::move(result);
 }
 

@@ -1,6 +1,8 @@
 #include "plain_text.h"
 
-std::vector<std::string> wordsOfLine(const std::string& line) {
+namespace {
+
+std::vector<std::string> wordsOf(const std::string& line) {
     std::vector<std::string> words;
     std::size_t at = 0;
     while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
@@ -9,6 +11,25 @@ std::vector<std::string> wordsOfLine(const std::string& line) {
         at = end;
     }
     return words;
+}
+
+}  // namespace
+
+std::vector<SettingLine> settingLinesOf(const std::string& text) {
+    std::vector<SettingLine> lines;
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::vector<std::string> words = wordsOf(line);
+        if (!words.empty()) lines.push_back(SettingLine{number, std::move(words)});
+    }
+    return lines;
 }
 
 void appendUtf8(std::string& out, std::uint32_t c) {

@@ -176,21 +176,13 @@ const TextStyle* builtInStyle(const std::string& name) {
 
 bool parseTextStyle(const std::string& text, const std::string& name, TextStyle& style, std::string& why) {
     style = *builtInStyle("plain");
-    int number = 0;
     bool first = true;
     bool countsGiven = false;
     // A byte order mark, as Notepad writes one, is no part of the first line.
     const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (std::size_t at = start; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        const std::vector<std::string> words = wordsOfLine(line);
-        if (words.empty()) continue;
+    for (const SettingLine& setting : settingLinesOf(text.substr(start))) {
+        const std::vector<std::string>& words = setting.words;
+        const int number = setting.number;
         if (words[0] == "base") {
             const TextStyle* base = words.size() == 2 ? builtInStyle(words[1]) : nullptr;
             if (!first) return failLine(why, number, "base must be the first setting");

@@ -28,17 +28,9 @@ bool useOfWord(const std::string& word, TextUse& use) {
 }  // namespace
 
 bool parseTextUses(const std::string& text, TextUses& uses, std::string& why) {
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        const std::vector<std::string> words = wordsOfLine(line);
-        if (words.empty()) continue;
+    for (const SettingLine& setting : settingLinesOf(text)) {
+        const std::vector<std::string>& words = setting.words;
+        const int number = setting.number;
         const std::string where = "line " + std::to_string(number) + ": ";
         TextUseRule rule{words[0], false, {}};
         if (!rule.key.empty() && rule.key.back() == '*') {
