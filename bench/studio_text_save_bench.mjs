@@ -2,9 +2,10 @@
 //   node bench/studio_text_save_bench.mjs TEXTS.GXT
 // the text file (256 KiB, the most the game reads) opened in the page, an
 // entry shown in the help box and edited (its preview and check as typed
-// done); from the click on Save to the game's screen drawn again from the
-// file written, median of 5. The
-// programs come from the environment as for the browser tests.
+// done); from the click on Save (the event's own time) to the first frame
+// after the game's screen is drawn again from the file written, timed in the
+// page so that the driver's own round trips are not counted; median of 5.
+// The programs come from the environment as for the browser tests.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -33,11 +34,19 @@ try {
     // The typed text's own preview and check done, as when one clicks Save after typing.
     await new Promise((done) => setTimeout(done, 1000));
     const before = await previews(page);
-    const begun = Date.now();
+    const timed = page.evaluate((count) => new Promise((done) => {
+      let clicked = 0;
+      document.getElementById('gxt-save').addEventListener('click', (event) => { clicked = event.timeStamp; }, { capture: true, once: true });
+      new MutationObserver((changes, observer) => {
+        if (Number(document.body.dataset.previews) <= count) return;
+        observer.disconnect();
+        requestAnimationFrame(() => done(performance.now() - clicked));
+      }).observe(document.body, { attributes: true, attributeFilter: ['data-previews'] });
+    }), before);
     await page.click('#gxt-save');
+    const took = await timed;
     await page.waitForFunction(() => /^Saved /.test(document.getElementById('status').textContent), { timeout: 15000 });
-    await page.waitForFunction((count) => Number(document.body.dataset.previews) > count, { timeout: 15000 }, before);
-    saves.push(Date.now() - begun);
+    saves.push(Math.round(took));
     await page.evaluate(() => { document.getElementById('status').textContent = ''; });
   }
   console.log(`${'Glyphstudio: an edited text saved (256 KiB) to the screen redrawn'.padEnd(72)} median ${median(saves)} ms`);

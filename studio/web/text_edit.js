@@ -186,13 +186,17 @@ async function saveTexts() {
     // Each entry keeps its uses and labels: its codes are what was written.
     texts.entries = texts.entries.map((entry) => ({ ...entry, offset: offsets.get(entry) }));
     texts.stamp = saved.stamp;
+    const hadUnseen = texts.unseen > 0;
     texts.keyFindings = [];
     texts.unseen = 0;
     resetTextEdits();
-    renderEntries();
+    // The screen and the check from the file as written, asked for first.
     schedulePreview();
     scheduleTextCheck();
-    render();
+    // The list's rows already show what was written; only its summary may
+    // have spoken of texts past what the game reads.
+    if (hadUnseen) renderEntries();
+    renderTextEditor();
     setStatus(saved.backup ? `Saved ${file}; the one it replaced is kept as ${saved.backup}.` : `Saved ${file}.`, 'ok');
   } catch (failure) {
     failed(`Cannot save ${file}`, failure);
