@@ -66,9 +66,12 @@ TextStyle subtitleStyle() {
     return shadowed(centred(style, 534), 1);
 }
 
+// PAGER's ink is black and the game tints it, so its letters come out dark;
+// they are read against the pager's lit green screen, drawn here as a plain
+// colour where the game draws its pager picture.
 TextStyle pagerStyle() {
     TextStyle style = styleOf("pager", pager, 0.84, 1.0, {32, 162, 66, 205}, false, TextAlign::left, 52, 54);
-    style.panel = {true, 26, 27, 186, 107, {12, 22, 14, 235}};
+    style.panel = {true, 26, 27, 186, 107, {140, 178, 104, 255}};
     style.window = 8;
     return style;
 }

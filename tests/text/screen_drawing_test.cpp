@@ -144,6 +144,27 @@ TEST(ScreenDrawing, TextInAPanelShowsOnlyInsideIt) {
     EXPECT_EQ(pixel(canvas, 95, 45), (std::vector<int>{0, 0, 0}));
 }
 
+// The pager's texture is black ink, tinted by the text's green: its letters
+// must stand out from the pager's screen beneath them, as in the game.
+TEST(ScreenDrawing, PagerLettersAreDarkOnThePagersLitScreen) {
+    PropTable table{};
+    table.font[1].unprop = 32;
+    const TextStyle style = *builtInStyle("pager");
+    Texture ink{};
+    ink.width = 64;
+    ink.height = 64;
+    ink.rgba.assign(64 * 64 * 4, 0);
+    for (std::size_t i = 3; i < ink.rgba.size(); i += 4) ink.rgba[i] = 255;  // black, fully covered
+    Canvas canvas{};
+    fillGround(canvas, 640, 448, kStreetGround);
+    drawTextLayout(layoutText({'H'}, style, table), style, table, ink, canvas);
+    const auto luma = [](const std::vector<int>& p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; };
+    const std::vector<int> letter = pixel(canvas, 60, 60);  // inside the glyph's quad at (52, 54)
+    const std::vector<int> screen = pixel(canvas, 150, 100);  // the panel, no text
+    EXPECT_LT(luma(letter), 60);
+    EXPECT_GT(luma(screen) - luma(letter), 80);
+}
+
 // Positions and sizes far beyond any int (billions of pixels off the screen,
 // a box from minus to plus infinity) are clipped, never converted as they are.
 TEST(ScreenDrawing, CoordinatesBeyondAnyIntAreClipped) {
