@@ -23,6 +23,9 @@ const DECODE_FROM_STREAM = typeof ImageDecoder === 'function' && /\bFirefox\//.t
 async function pictureOf(response, type) {
   if (!DECODE_FROM_STREAM) return createImageBitmap(await response.blob());
   const decoder = new ImageDecoder({ data: response.body, type });
+  // Closing a decoder rejects what it had yet to tell; decode() says enough.
+  decoder.completed.catch(() => {});
+  decoder.tracks.ready.catch(() => {});
   try {
     const { image } = await decoder.decode();
     try {
