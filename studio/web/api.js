@@ -14,15 +14,17 @@ class ApiError extends Error {
 
 // Firefox keeps a fetched Blob's bytes until a garbage collection that they
 // do not bring on, so that every draft's pictures stay in memory; there an
-// answer's picture is decoded from its bytes as they come. Chromium frees a
-// Blob in time but holds an ImageDecoder's frames longer: there it decodes
-// from the Blob.
-const DECODE_FROM_STREAM = typeof ImageDecoder === 'function' && /\bFirefox\//.test(navigator.userAgent);
+// answer's picture is decoded from its bytes (an ArrayBuffer, which the
+// collector counts). Chromium frees a Blob in time but holds an
+// ImageDecoder's frames longer: there it decodes from the Blob.
+const DECODE_FROM_BYTES = typeof ImageDecoder === 'function' && /\bFirefox\//.test(navigator.userAgent);
 
 // An answer's picture as a bitmap of the page's own; whoever keeps it closes it.
 async function pictureOf(response, type) {
-  if (!DECODE_FROM_STREAM) return createImageBitmap(await response.blob());
-  const decoder = new ImageDecoder({ data: response.body, type });
+  if (!DECODE_FROM_BYTES) return createImageBitmap(await response.blob());
+  // The whole answer first: a decoder closed while it still reads a stream
+  // rejects inside Firefox, where no handler of the page's can catch it.
+  const decoder = new ImageDecoder({ data: await response.arrayBuffer(), type });
   // Closing a decoder rejects what it had yet to tell; decode() says enough.
   decoder.completed.catch(() => {});
   decoder.tracks.ready.catch(() => {});
