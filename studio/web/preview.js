@@ -173,7 +173,7 @@ function drawPreview() {
   const width = Math.max(1, Math.round(bitmap.width * zoom));
   const height = Math.max(1, Math.round(bitmap.height * zoom));
   const left = before ? width + BEFORE_GAP : 0;
-  // A canvas keeps its pixels while its size stays: a new size only when it changes.
+  // A size set, even the same, gives the canvas new pixels: only when it changes.
   const context = canvas.getContext('2d');
   if (canvas.width !== left + width || canvas.height !== height) {
     canvas.width = left + width;
