@@ -12,11 +12,41 @@ class ApiError extends Error {
   }
 }
 
+// Firefox keeps a fetched Blob's bytes until a garbage collection that they
+// do not bring on, so that every draft's pictures stay in memory; there an
+// answer's picture is decoded from its bytes (an ArrayBuffer, which the
+// collector counts). Chromium frees a Blob in time but holds an
+// ImageDecoder's frames longer: there it decodes from the Blob.
+const DECODE_FROM_BYTES = typeof ImageDecoder === 'function' && /\bFirefox\//.test(navigator.userAgent);
+
+// An answer's picture as a bitmap of the page's own; whoever keeps it closes it.
+async function pictureOf(response, type) {
+  if (!DECODE_FROM_BYTES) return createImageBitmap(await response.blob());
+  // The whole answer first: a decoder closed while it still reads a stream
+  // rejects inside Firefox, where no handler of the page's can catch it.
+  const decoder = new ImageDecoder({ data: await response.arrayBuffer(), type });
+  // Closing a decoder rejects what it had yet to tell; decode() says enough.
+  decoder.completed.catch(() => {});
+  decoder.tracks.ready.catch(() => {});
+  try {
+    const { image } = await decoder.decode();
+    try {
+      return await createImageBitmap(image);
+    } finally {
+      image.close();
+    }
+  } finally {
+    decoder.close();
+  }
+}
+
 // Sends one request; resolves to the parsed JSON (or, for an image, its
-// Blob with the answer's headers: { blob, headers }), rejects with an
+// bitmap with the answer's headers: { image, headers }), rejects with an
 // ApiError carrying the status and the program's message.
 async function apiRequest(method, path, body) {
-  const options = { method, headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin' };
+  // Nothing the program answers is read twice: no answer is kept in the
+  // browser's cache (Firefox keeps even no-store answers in memory).
+  const options = { method, headers: { 'X-Glyphstudio-Token': TOKEN }, credentials: 'same-origin', cache: 'no-store' };
   if (body !== undefined) {
     options.headers['Content-Type'] = 'application/json';
     options.body = JSON.stringify(body);
@@ -38,7 +68,7 @@ async function apiRequest(method, path, body) {
     }
     throw new ApiError(response.status, message);
   }
-  if (type.startsWith('image/')) return { blob: await response.blob(), headers: response.headers };
+  if (type.startsWith('image/')) return { image: await pictureOf(response, type), headers: response.headers };
   return response.json();
 }
 

@@ -43,8 +43,7 @@ function forgeRequestOf() {
 // draft's replace it: a draft's pictures are never kept past its time.
 async function loadDraftTextures(id) {
   const loaded = await Promise.allSettled(FONTS.map(async (face, font) => {
-    const { blob } = await apiRequest('GET', api.draftTextureUrl(id, font));
-    const image = await createImageBitmap(blob);
+    const { image } = await apiRequest('GET', api.draftTextureUrl(id, font));
     return { image, width: image.width, height: image.height, bitmap: true };
   }));
   const failure = loaded.find((item) => item.status === 'rejected');
@@ -235,9 +234,14 @@ function showForge() {
   FONTS.forEach((face, font) => {
     for (const [index, kind] of forge.marked[font]) marked.push({ font, index, text: `${face.title} ${glyphName(index)}: ${kind}` });
   });
+  // Made again only when the list changes, not for every draft.
   const marks = $('forge-marked');
+  const listed = marked.slice(0, 200);
+  const shown = JSON.stringify(listed);
+  if (marks.dataset.marks === shown) return;
+  marks.dataset.marks = shown;
   marks.textContent = '';
-  for (const mark of marked.slice(0, 200)) {
+  for (const mark of listed) {
     const item = document.createElement('li');
     const button = document.createElement('button');
     button.type = 'button';

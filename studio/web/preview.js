@@ -9,10 +9,18 @@ const runPreview = latestWins(async (request) => {
     // The before that cannot be drawn (a folder without a dictionary of its
     // own) leaves the after drawn alone, with why beneath it.
     let beforeFailure = null;
-    const [{ blob, headers }, before] = await Promise.all([api.preview(request.body),
-      request.before ? api.previewOfFolder(request.before).catch((failure) => { beforeFailure = failure; return null; }) : null]);
-    const bitmap = await createImageBitmap(blob);
-    const beforeBitmap = before ? await createImageBitmap(before.blob) : null;
+    const asked = request.before ? api.previewOfFolder(request.before).catch((failure) => { beforeFailure = failure; return null; }) : null;
+    let answer;
+    try {
+      answer = await api.preview(request.body);
+    } catch (failure) {
+      const before = await asked;
+      if (before) before.image.close();
+      throw failure;
+    }
+    const { image: bitmap, headers } = answer;
+    const before = await asked;
+    const beforeBitmap = before ? before.image : null;
     if (state.lastPreview) state.lastPreview.close();
     if (state.lastBefore) state.lastBefore.close();
     state.lastPreview = bitmap;
@@ -165,9 +173,14 @@ function drawPreview() {
   const width = Math.max(1, Math.round(bitmap.width * zoom));
   const height = Math.max(1, Math.round(bitmap.height * zoom));
   const left = before ? width + BEFORE_GAP : 0;
-  canvas.width = left + width;
-  canvas.height = height;
+  // A size set, even the same, gives the canvas new pixels: only when it changes.
   const context = canvas.getContext('2d');
+  if (canvas.width !== left + width || canvas.height !== height) {
+    canvas.width = left + width;
+    canvas.height = height;
+  } else {
+    context.clearRect(0, 0, canvas.width, canvas.height);
+  }
   context.imageSmoothingEnabled = zoom < 1;
   if (before) context.drawImage(before, 0, 0, width, height);
   context.drawImage(bitmap, left, 0, width, height);

@@ -318,11 +318,7 @@ export function forgeCases(browserName) {
       await s.ended();
     });
 
-    // Measured, not yet met: right after the last step Firefox holds some
-    // 190-230 MiB more and Chromium 60-100 MiB; left idle 30 s, once its
-    // garbage is collected, Chromium was near 30 MiB and Firefox near 120 MiB.
-    test('200 slider steps leave the browser\'s memory within 150 MiB of where it started',
-      { todo: 'the bound is not met in every run yet' }, async (t) => {
+    test('200 slider steps leave the browser\'s memory within 150 MiB of where it started', async (t) => {
       const s = await session(browser, t, {
         prepare: (folder) => {
           fs.mkdirSync(path.join(folder, 'fonts'));

@@ -162,8 +162,11 @@ export async function launchBrowser(name) {
   return puppeteer.launch({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
     defaultViewport: { width: 1400, height: 1000 },
-    // Touch events as on a touch screen, whatever this machine has.
-    extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1 },
+    // Touch events as on a touch screen, whatever this machine has. No copy
+    // of every request's and answer's bytes kept for the driver (puppeteer
+    // asks WebDriver BiDi to collect them, up to 200 MB in Firefox's own
+    // process): the tests never read them, and the page's memory is measured.
+    extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1, 'remote.network.maxTotalDataSize': 0 },
   });
 }
 
