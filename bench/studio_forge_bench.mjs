@@ -4,12 +4,15 @@
 //   node bench/studio_forge_bench.mjs
 // a forge request's round trip from the page (the draft drawn and held),
 // median of 20; a step of BANK's pixels-per-em slider to the grid redrawn
-// from the new draft (its three textures loaded), median of 20. The programs
-// come from the environment as for the browser tests.
+// from the new draft (its three textures loaded), median of 20; then, in
+// Chromium and in Firefox, what the browser's processes (their PSS) hold more
+// after 200 steps of the slider over the folder's dictionary than after the
+// first draft, measured right after the last step. The programs come from the
+// environment as for the browser tests.
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { closePage, launchBrowser, openPage, sampleFolder, startStudio, stopStudio } from '../tests/studio/browser/support.mjs';
+import { browserMemory, closePage, launchBrowser, openPage, sampleFolder, startStudio, stopStudio } from '../tests/studio/browser/support.mjs';
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const line = (label, figure) => console.log(`${label.padEnd(72)} ${figure}`);
@@ -53,4 +56,37 @@ try {
   await browser.close();
   await stopStudio(studio);
   fs.rmSync(folder, { recursive: true, force: true });
+}
+
+// The browser's growth over 200 slider steps, in MiB.
+async function sliderGrowth(browserName) {
+  const folder = sampleFolder();
+  fs.mkdirSync(path.join(folder, 'fonts'));
+  fs.copyFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', path.join(folder, 'fonts/DejaVuSans.ttf'));
+  const studio = await startStudio(folder);
+  const browser = await launchBrowser(browserName);
+  const drafts = (page) => page.$eval('body', (body) => Number(body.dataset.drafts || '0'));
+  try {
+    const page = await openPage(browser, studio);
+    await page.select('#forge-font', 'fonts/DejaVuSans.ttf');
+    await page.waitForFunction(() => Number(document.body.dataset.drafts || '0') > 0, { timeout: 30000 });
+    const start = browserMemory(browser);
+    await page.focus('#forge-em-bank');
+    for (let step = 0; step < 200; ++step) {
+      const drawn = await drafts(page);
+      await page.keyboard.press(step % 40 < 20 ? 'ArrowRight' : 'ArrowLeft');
+      await page.waitForFunction((before) => Number(document.body.dataset.drafts) > before, { timeout: 30000 }, drawn);
+    }
+    const grown = (browserMemory(browser) - start) / 2 ** 20;
+    await closePage(page);
+    return grown;
+  } finally {
+    await browser.close();
+    await stopStudio(studio);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+for (const browserName of ['chromium', 'firefox']) {
+  line(`Glyphstudio in ${browserName}: the browser's memory after 200 slider steps`, `+${(await sliderGrowth(browserName)).toFixed(1)} MiB`);
 }
