@@ -183,6 +183,8 @@ function showEntry(key, style) {
   $('text-style').dataset.previous = $('text-style').value;
   renderEntries();
   renderProblems();
+  // The editor holds the entry's text at once: what is typed next is typed into it.
+  renderTextEditor();
   schedulePreview();
   scheduleTextCheck();
   // The screen drawing it comes into sight with the list, just below the preview.

@@ -136,7 +136,16 @@ export function translatorCases(browserName) {
         await s.page.click('#gxt-new');
         await dialogText(s.page);
         await s.page.$eval('#dialog-input', (input) => { input.value = 'NEW1'; });
+        // The program's answers held back a moment, as from a slow machine: the
+        // editor shows the new entry's empty text at once, not the last
+        // entry's until an answer redraws the page.
+        await s.page.evaluate(() => {
+          const answered = window.fetch;
+          window.fetch = (...request) => answered(...request).then((answer) => new Promise((done) => setTimeout(() => done(answer), 300)));
+          setTimeout(() => { window.fetch = answered; }, 1000);
+        });
         await answerDialog(s.page, 'add');
+        assert.deepEqual(await s.page.$eval('#gxt-edit-text', (field) => [field.value, document.activeElement === field]), ['', true]);
         await s.page.type('#gxt-edit-text', 'Ź\\x{402}');
         await s.page.click('#gxt-entries button[data-key="DEAD"]');
         await s.page.click('#gxt-delete');
