@@ -253,7 +253,11 @@ export async function waitFor(condition, what, milliseconds = 10000) {
 
 // The memory the browser's processes hold, in bytes, as the system counts
 // it: the proportional set size (shared pages split among their users) of
-// the browser and every process it started.
+// the browser and every process it started, of the memory they allocate
+// (anonymous and shared memory: the page's heap, pictures, caches). The
+// files they map (their libraries, fonts) are left out: those pages are
+// shared with every other program mapping them, so their share moves as
+// other browsers start and end beside the tests.
 export function browserMemory(browser) {
   const root = browser.process().pid;
   const children = new Map();
@@ -269,10 +273,17 @@ export function browserMemory(browser) {
   let total = 0;
   for (const pending = [root]; pending.length > 0;) {
     const pid = pending.pop();
+    let rollup = null;
     try {
-      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
-      total += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]) * 1024;
+      rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'latin1');
     } catch (gone) { /* ended meanwhile */ }
+    if (rollup !== null) {
+      for (const field of ['Pss_Anon', 'Pss_Shmem']) {
+        const line = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup);
+        if (!line) throw new Error(`/proc/${pid}/smaps_rollup has no ${field} (a kernel older than 5.7?)`);
+        total += Number(line[1]) * 1024;
+      }
+    }
     pending.push(...(children.get(pid) || []));
   }
   return total;
