@@ -27,6 +27,7 @@ const state = {
   lastBefore: null,        // drawn left of it on the game's screen, or null
   draft: null,             // the Forge panel's draft shown instead of the folder's dictionary: { id, stamp, fonts }
   previewsDrawn: 0,
+  afterPreview: null,      // what waits for the next preview to be drawn (or to fail), or null
 };
 
 // ---- status and dialogs

@@ -43,6 +43,11 @@ const runPreview = latestWins(async (request) => {
     $('preview-error').classList.remove('hidden');
     failed('Preview', failure);
   }
+  if (state.afterPreview) {
+    const next = state.afterPreview;
+    state.afterPreview = null;
+    next();
+  }
 });
 
 // The Font choice: a font's key, or 'all'.

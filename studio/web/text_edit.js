@@ -190,9 +190,12 @@ async function saveTexts() {
     texts.keyFindings = [];
     texts.unseen = 0;
     resetTextEdits();
-    // The screen and the check from the file as written, asked for first.
+    // The screen from the file as written first, its check once the screen
+    // is drawn: asked for together, they would share the program's and the
+    // page's time.
     schedulePreview();
-    scheduleTextCheck();
+    if (previewMissing().length === 0) state.afterPreview = scheduleTextCheck;
+    else scheduleTextCheck();
     // The list's rows already show what was written; only its summary may
     // have spoken of texts past what the game reads.
     if (hadUnseen) renderEntries();
