@@ -5,9 +5,9 @@
 // a forge request's round trip from the page (the draft drawn and held),
 // median of 20; a step of BANK's pixels-per-em slider to the grid redrawn
 // from the new draft (its three textures loaded), median of 20; then, in
-// Chromium and in Firefox, what the browser's processes (their PSS) hold more
-// after 200 steps of the slider over the folder's dictionary than after the
-// first draft, measured right after the last step. The programs come from the
+// Chromium and in Firefox, what the browser's processes hold more (as the
+// browser tests count it) after 200 steps of the slider over the folder's
+// dictionary than after the first draft, measured right after the last step. The programs come from the
 // environment as for the browser tests.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,9 +17,15 @@ import { browserMemory, closePage, launchBrowser, openPage, sampleFolder, startS
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const line = (label, figure) => console.log(`${label.padEnd(72)} ${figure}`);
 
-const folder = sampleFolder();
-fs.mkdirSync(path.join(folder, 'fonts'));
-fs.copyFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', path.join(folder, 'fonts/DejaVuSans.ttf'));
+// The sample folder with DejaVu Sans in its fonts/.
+function folderWithFont() {
+  const folder = sampleFolder();
+  fs.mkdirSync(path.join(folder, 'fonts'));
+  fs.copyFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', path.join(folder, 'fonts/DejaVuSans.ttf'));
+  return folder;
+}
+
+const folder = folderWithFont();
 const studio = await startStudio(folder);
 const browser = await launchBrowser('chromium');
 try {
@@ -60,9 +66,7 @@ try {
 
 // The browser's growth over 200 slider steps, in MiB.
 async function sliderGrowth(browserName) {
-  const folder = sampleFolder();
-  fs.mkdirSync(path.join(folder, 'fonts'));
-  fs.copyFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', path.join(folder, 'fonts/DejaVuSans.ttf'));
+  const folder = folderWithFont();
   const studio = await startStudio(folder);
   const browser = await launchBrowser(browserName);
   const drafts = (page) => page.$eval('body', (body) => Number(body.dataset.drafts || '0'));

@@ -67,6 +67,7 @@ function previewMissing() {
     .map((face) => face.title);
 }
 
+// Asks for the preview as things are now; false when none can be drawn.
 function schedulePreview() {
   const missing = previewMissing();
   $('preview-missing').classList.toggle('hidden', missing.length === 0);
@@ -78,7 +79,7 @@ function schedulePreview() {
     $('preview-missing').textContent = state.folder.textures
       ? `The dictionary has no texture for ${missing.join(', ')}: no preview.`
       : 'No models/fonts.txd in this folder: no preview.';
-    return;
+    return false;
   }
   const body = { fonts: state.fonts, font: previewFont(), map: state.map };
   const text = $('preview-text').value;
@@ -95,6 +96,7 @@ function schedulePreview() {
   const label = `Preview of ${text === '' ? "the table's letters, digits and signs" : `"${text}"`}`;
   runPreview({ body: JSON.parse(JSON.stringify(body)), before: before && JSON.parse(JSON.stringify(before)), label,
     madeAt: performance.now() });
+  return true;
 }
 
 // The characters of the text the map has no glyph for, which the preview

@@ -193,8 +193,7 @@ async function saveTexts() {
     // The screen from the file as written first, its check once the screen
     // is drawn: asked for together, they would share the program's and the
     // page's time.
-    schedulePreview();
-    if (previewMissing().length === 0) state.afterPreview = scheduleTextCheck;
+    if (schedulePreview()) state.afterPreview = scheduleTextCheck;
     else scheduleTextCheck();
     // The list's rows already show what was written; only its summary may
     // have spoken of texts past what the game reads.
